@@ -3,6 +3,8 @@
 // WaitSeconds, NextFrame, WaitUntil, EndOfFrame or another routine's handle. It is dropped (its
 // frame destroyed, never resumed) when its owner is destroyed or deactivated, or when stopped.
 // Pass values or handles into routines, never references: the frame outlives the caller.
+// Keep WaitUntil predicates to captures of handles and plain values: GCC 12 mishandles a
+// temporary lambda owning a std::string inside a co_await expression.
 #pragma once
 
 #include <coroutine>
