@@ -78,19 +78,24 @@ void Engine::RunFrame(float rawDeltaSeconds) {
     ++frameCount_;
     inFrame_ = true;
 
-    for (auto& m : modules_) m->SampleInput();
+    ForEachModule([](EngineModule& m) { m.SampleInput(); });
     RunFixedSteps();
-    for (auto& m : modules_) m->BeforeUpdate();
+    ForEachModule([](EngineModule& m) { m.BeforeUpdate(); });
     StartAndUpdate();
     routines_.ResumeTimed();
     LateUpdate();
-    for (auto& m : modules_) m->AdvanceAnimation(deltaTime_);
+    ForEachModule([this](EngineModule& m) { m.AdvanceAnimation(deltaTime_); });
     routines_.ResumeEndOfFrame();
     ApplyDestroys();
     ApplySceneLoads();
-    for (auto& m : modules_) m->AfterFrame();
+    ForEachModule([](EngineModule& m) { m.AfterFrame(); });
     inFrame_ = false;
     if (renderHook) renderHook();
+}
+
+void Engine::ForEachModule(const std::function<void(EngineModule&)>& fn) {
+    // By index: a hook may add a module (Module<T>() on first use), which joins at once.
+    for (size_t i = 0; i < modules_.size(); ++i) fn(*modules_[i]);
 }
 
 void Engine::ForEachLiveComponent(const std::function<void(Component&)>& fn) {
@@ -106,7 +111,7 @@ void Engine::RunFixedSteps() {
     fixedAccumulator_ += deltaTime_;
     while (fixedAccumulator_ >= step - 1e-6f) {
         fixedAccumulator_ -= step;
-        for (auto& m : modules_) m->FixedStep(step);
+        ForEachModule([step](EngineModule& m) { m.FixedStep(step); });
         ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
@@ -370,7 +375,7 @@ void Engine::ApplyLoad(const PendingLoad& load) {
     info->builder(scene);
     --activationSuspended_;
     for (size_t i = 0; i < scene.roots_.size(); ++i) ActivateBuilt(*scene.roots_[i]);
-    for (auto& m : modules_) m->OnSceneLoaded(scene);
+    ForEachModule([&scene](EngineModule& m) { m.OnSceneLoaded(scene); });
     finish();
 }
 

@@ -198,6 +198,7 @@ private:
     uint64_t FrameBeingRun() const { return inFrame_ ? frameCount_ : frameCount_ + 1; }
     std::vector<Scene*> AllScenes() const;  // loaded scenes, then the persistent one
     void RegisterComponent(Component& c) { components_.push_back(&c); }
+    void ForEachModule(const std::function<void(EngineModule&)>& fn);
     void ForEachLiveComponent(const std::function<void(Component&)>& fn);
     void RunFixedSteps();
     void StartAndUpdate();
