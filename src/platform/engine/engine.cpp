@@ -98,13 +98,6 @@ void Engine::ForEachModule(const std::function<void(EngineModule&)>& fn) {
     for (size_t i = 0; i < modules_.size(); ++i) fn(*modules_[i]);
 }
 
-void Engine::ForEachLiveComponent(const std::function<void(Component&)>& fn) {
-    // Components added during the walk join from the next walk on.
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i)
-        if (Component* c = components_[i].Get(); c && c->IsActiveAndEnabled()) fn(*c);
-}
-
 void Engine::RunFixedSteps() {
     Scene* scene = ActiveScene();
     float step = scene && scene->fixedTimeStep > 0 ? scene->fixedTimeStep : 0.02f;
@@ -112,7 +105,9 @@ void Engine::RunFixedSteps() {
     while (fixedAccumulator_ >= step - 1e-6f) {
         fixedAccumulator_ -= step;
         ForEachModule([step](EngineModule& m) { m.FixedStep(step); });
-        ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+        ForEachLiveComponent([](Component& c) {
+            if (!(c.skipSteps_ & Component::SKIP_FIXED_UPDATE)) c.FixedUpdate();
+        });
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 }
@@ -125,13 +120,13 @@ void Engine::StartAndUpdate() {
         }
     });
     ForEachLiveComponent([](Component& c) {
-        if (c.started_) c.Update();
+        if (c.started_ && !(c.skipSteps_ & Component::SKIP_UPDATE)) c.Update();
     });
 }
 
 void Engine::LateUpdate() {
     ForEachLiveComponent([](Component& c) {
-        if (c.started_) c.LateUpdate();
+        if (c.started_ && !(c.skipSteps_ & Component::SKIP_LATE_UPDATE)) c.LateUpdate();
     });
 }
 

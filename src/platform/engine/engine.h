@@ -199,7 +199,13 @@ private:
     std::vector<Scene*> AllScenes() const;  // loaded scenes, then the persistent one
     void RegisterComponent(Component& c) { components_.push_back(&c); }
     void ForEachModule(const std::function<void(EngineModule&)>& fn);
-    void ForEachLiveComponent(const std::function<void(Component&)>& fn);
+    // Components added during the walk join from the next walk on.
+    template <class Fn>
+    void ForEachLiveComponent(Fn&& fn) {
+        const size_t count = components_.size();
+        for (size_t i = 0; i < count; ++i)
+            if (Component* c = components_[i].Get(); c && c->IsActiveAndEnabled()) fn(*c);
+    }
     void RunFixedSteps();
     void StartAndUpdate();
     void LateUpdate();

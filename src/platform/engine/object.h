@@ -112,9 +112,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The base versions note that the component has no such step, so the frame loop stops
+    // calling it (a scene has hundreds of components that never update).
+    virtual void Update() { skipSteps_ |= SKIP_UPDATE; }
+    virtual void LateUpdate() { skipSteps_ |= SKIP_LATE_UPDATE; }
+    virtual void FixedUpdate() { skipSteps_ |= SKIP_FIXED_UPDATE; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -125,7 +127,9 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    enum : uint8_t { SKIP_UPDATE = 1, SKIP_LATE_UPDATE = 2, SKIP_FIXED_UPDATE = 4 };
     GameObject* object_ = nullptr;
+    uint8_t skipSteps_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

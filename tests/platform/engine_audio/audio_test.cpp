@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/audio.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace mb {
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+// Runs a hook in the next Update, so plays happen inside a frame as game code does them.
+class Driver : public Component {
+  public:
+    std::function<void()> onUpdate;
+    void Update() override {
+        if (onUpdate) std::exchange(onUpdate, nullptr)();
+    }
+};
+
+ClipRef MakeClip(std::string name, float seconds, int rate = 0, float value = 0) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->lengthSeconds = seconds;
+    clip->sampleRate = rate;
+    clip->samples = std::make_shared<std::vector<float>>(
+        static_cast<size_t>(std::lround(seconds * rate)), value);
+    return clip;
+}
+
+struct AudioTest : ::testing::Test {
+    Engine engine;
+    AudioSystem& audio = engine.Module<AudioSystem>();
+    GameObject& speaker = engine.CreateObject("Speaker");
+    AudioSource& source = speaker.AddComponent<AudioSource>();
+    Driver& driver = speaker.AddComponent<Driver>();
+    ClipRef kick = MakeClip("kick", 0.5f);
+    ClipRef drink = MakeClip("drink", 1.0f);
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.RunFrame(FRAME);
+    }
+    // Runs one frame whose Update does `fn`.
+    void InFrame(std::function<void()> fn) {
+        driver.onUpdate = std::move(fn);
+        Frames(1);
+    }
+};
+
+// --- Playing ---
+
+TEST_F(AudioTest, OneShotsOverlapAreRecordedAndStopCutsThemAll) {
+    Frames(3);
+    InFrame([&] { source.PlayOneShot(kick); });
+    const double kickTime = engine.Time();
+    Frames(9);
+    InFrame([&] { source.PlayOneShot(drink, 0.5f); });
+    const double drinkTime = engine.Time();
+
+    EXPECT_EQ(audio.VoiceCount(), 2u);
+    EXPECT_FALSE(source.IsPlaying()) << "one-shots are not the source's own clip";
+    ASSERT_EQ(audio.History().size(), 2u);
+    const PlayedSound& first = audio.History()[0];
+    const PlayedSound& second = audio.History()[1];
+    EXPECT_EQ(first.clip, "kick");
+    EXPECT_EQ(first.source, "Speaker");
+    EXPECT_FLOAT_EQ(first.volume, 1.0f);
+    EXPECT_DOUBLE_EQ(first.time, kickTime);
+    EXPECT_TRUE(first.oneShot);
+    EXPECT_EQ(second.clip, "drink");
+    EXPECT_FLOAT_EQ(second.volume, 0.5f);
+    EXPECT_DOUBLE_EQ(second.time, drinkTime);
+    EXPECT_EQ(audio.LastPlayed()->clip, "drink");
+
+    // The kick (0.5 s) ends by itself while the drink goes on; Stop then cuts the drink.
+    Frames(25);
+    EXPECT_EQ(audio.VoiceCount(), 1u);
+    EXPECT_EQ(audio.Voices().at(0).clip, "drink");
+    source.Stop();
+    EXPECT_EQ(audio.VoiceCount(), 0u);
+    EXPECT_EQ(audio.PlayedCount(), 2u) << "stopping adds no record";
+}
+
+TEST_F(AudioTest, OwnClipPlaysForItsLengthUnlessLooping) {
+    for (bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "looping" : "once");
+        source.Stop();
+        source.clip = kick;  // 0.5 s = 30 frames
+        source.loop = loop;
+        InFrame([&] { source.Play(); });
+        EXPECT_TRUE(source.IsPlaying());
+        Frames(29);
+        EXPECT_TRUE(source.IsPlaying());
+        EXPECT_NEAR(source.PlaybackTime(), 29 * FRAME, 1e-4);
+        Frames(2);
+        EXPECT_EQ(source.IsPlaying(), loop);
+        Frames(90);
+        EXPECT_EQ(source.IsPlaying(), loop);
+        if (loop) {
+            EXPECT_LT(source.PlaybackTime(), 0.5f) << "a loop wraps to its start";
+        }
+    }
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioTest, PlayAgainRestartsTheClipInsteadOfLayeringIt) {
+    source.clip = drink;
+    InFrame([&] { source.Play(); });
+    Frames(30);
+    InFrame([&] { source.PlayOneShot(kick); });
+    InFrame([&] { source.Play(); });
+    Frames(1);
+    EXPECT_EQ(audio.VoiceCount(), 2u) << "one own clip and the one-shot";
+    EXPECT_NEAR(source.PlaybackTime(), FRAME, 1e-4);
+    // A new clip replaces the old one from its start.
+    source.clip = kick;
+    InFrame([&] { source.Play(); });
+    EXPECT_EQ(audio.VoiceCount(), 2u);
+    EXPECT_EQ(source.PlaybackTime(), 0.0f);
+}
+
+TEST_F(AudioTest, SourceSwitchedOffNeitherPlaysNorKeepsPlaying) {
+    GameObject& parent = engine.CreateObject("Yard");
+    speaker.GetTransform().SetParent(&parent.GetTransform());
+    struct Case {
+        const char* name;
+        std::function<void(bool on)> set;
+    };
+    const Case cases[] = {
+        {"component disabled", [&](bool on) { source.SetEnabled(on); }},
+        {"object inactive", [&](bool on) { speaker.SetActive(on); }},
+        {"parent inactive", [&](bool on) { parent.SetActive(on); }},
+    };
+    source.clip = drink;
+    source.loop = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        audio.ClearHistory();
+        c.set(false);
+        source.Play();
+        source.PlayOneShot(kick);
+        Frames(1);
+        EXPECT_FALSE(source.IsPlaying());
+        EXPECT_EQ(audio.VoiceCount(), 0u);
+        EXPECT_TRUE(audio.History().empty());
+
+        c.set(true);
+        InFrame([&] {
+            source.Play();
+            source.PlayOneShot(kick);
+        });
+        EXPECT_EQ(audio.VoiceCount(), 2u);
+        c.set(false);
+        EXPECT_EQ(audio.VoiceCount(), 0u) << "switching off stops its sounds";
+        c.set(true);
+        EXPECT_FALSE(source.IsPlaying());
+    }
+}
+
+TEST_F(AudioTest, PlayOnAwakeStartsWhenTheSourceComesOn) {
+    GameObject& ambience = engine.CreateObject("Ambience");
+    ambience.SetActive(false);
+    auto& loop = ambience.AddComponent<AudioSource>(drink, true);
+    loop.playOnAwake = true;
+    Frames(1);
+    EXPECT_FALSE(loop.IsPlaying());
+    ambience.SetActive(true);
+    EXPECT_TRUE(loop.IsPlaying());
+    EXPECT_EQ(audio.LastPlayed()->source, "Ambience");
+}
+
+TEST_F(AudioTest, DestroyedSourceFallsSilent) {
+    source.clip = drink;
+    InFrame([&] {
+        source.Play();
+        source.PlayOneShot(kick);
+    });
+    engine.Destroy(speaker);
+    Frames(1);
+    EXPECT_EQ(audio.VoiceCount(), 0u);
+}
+
+// --- Volume ---
+
+TEST_F(AudioTest, RecordedVolumeIsSourceTimesScaleTimesMasterAndMutedStillRecords) {
+    struct Case {
+        float volume;
+        bool mute;
+        float scale;
+        float master;
+        float expected;
+    };
+    const Case cases[] = {
+        {1, false, 1, 1, 1},    {0.5f, false, 0.5f, 1, 0.25f}, {1, true, 1, 1, 0},
+        {0, false, 1, 1, 0},    {1, false, 1, 0, 0},           {0.8f, false, 1, 0.5f, 0.4f},
+        {1.5f, false, 1, 1, 1},  // volume is clamped to 0..1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.volume << " mute " << c.mute << " x" << c.scale
+                                          << " master " << c.master);
+        source.Stop();
+        source.volume = c.volume;
+        source.mute = c.mute;
+        audio.volume = c.master;
+        InFrame([&] { source.PlayOneShot(kick, c.scale); });
+        ASSERT_TRUE(audio.LastPlayed());
+        EXPECT_NEAR(audio.LastPlayed()->volume, c.expected, 1e-6);
+        ASSERT_EQ(audio.VoiceCount(), 1u) << "a silent play still runs its course";
+        EXPECT_NEAR(audio.Voices()[0].gain, c.expected, 1e-6);
+    }
+}
+
+TEST_F(AudioTest, VolumeChangeReachesSoundsAlreadyPlayingInTheSameFrame) {
+    source.clip = drink;
+    source.loop = true;
+    InFrame([&] {
+        source.Play();
+        source.PlayOneShot(kick);
+    });
+    // A sound switch turned off during Update silences what plays before the frame ends.
+    InFrame([&] { source.volume = 0; });
+    for (const VoiceInfo& v : audio.Voices()) EXPECT_EQ(v.gain, 0.0f) << v.clip;
+    EXPECT_TRUE(source.IsPlaying());
+    InFrame([&] { source.volume = 1; });
+    for (const VoiceInfo& v : audio.Voices()) EXPECT_EQ(v.gain, 1.0f) << v.clip;
+}
+
+TEST_F(AudioTest, PausedListenerHoldsVoicesAndSilencesTheMix) {
+    auto tone = MakeClip("tone", 0.5f, 100, 0.5f);
+    source.clip = tone;
+    InFrame([&] { source.Play(); });
+    Frames(5);
+    audio.paused = true;
+    Frames(1);
+    const float held = source.PlaybackTime();
+    Frames(60);
+    EXPECT_TRUE(source.IsPlaying()) << "past its length, but paused";
+    EXPECT_EQ(source.PlaybackTime(), held);
+    float out[4] = {1, 1, 1, 1};
+    audio.MixInto(out, 4, 100);
+    for (float v : out) EXPECT_EQ(v, 0.0f);
+
+    audio.paused = false;
+    Frames(1);
+    audio.MixInto(out, 4, 100);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
+    Frames(30);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+// --- Mixing ---
+
+TEST_F(AudioTest, MixSumsVoicesAtTheirGainAndClamps) {
+    struct Case {
+        float a, b, volume, expected;
+    };
+    const Case cases[] = {
+        {0.3f, 0.4f, 1, 0.7f},
+        {0.3f, 0.4f, 0.5f, 0.35f},
+        {0.7f, 0.7f, 1, 1.0f},
+        {-0.7f, -0.7f, 1, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.a << " + " << c.b << " at " << c.volume);
+        source.Stop();
+        source.volume = c.volume;
+        source.clip = MakeClip("a", 1, 100, c.a);
+        InFrame([&] {
+            source.Play();
+            source.PlayOneShot(MakeClip("b", 1, 100, c.b));
+        });
+        float out[8];
+        audio.MixInto(out, 8, 100);
+        for (float v : out) EXPECT_NEAR(v, c.expected, 1e-6);
+    }
+}
+
+TEST_F(AudioTest, MixResamplesAndEndsAtTheClipEnd) {
+    // A 4-sample ramp at 100 Hz mixed at 200 Hz: every other sample lies halfway between.
+    auto ramp = std::make_shared<AudioClip>();
+    ramp->name = "ramp";
+    ramp->lengthSeconds = 0.04f;
+    ramp->sampleRate = 100;
+    ramp->samples =
+        std::make_shared<std::vector<float>>(std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f});
+    InFrame([&] { source.PlayOneShot(ramp); });
+    float out[10];
+    audio.MixInto(out, 10, 200);
+    const float expected[10] = {0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.35f, 0.4f, 0.2f, 0, 0};
+    for (int i = 0; i < 10; ++i) EXPECT_NEAR(out[i], expected[i], 1e-6) << i;
+    audio.MixInto(out, 4, 200);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], 0.0f) << "a finished clip does not start over";
+}
+
+// --- Clips ---
+
+TEST(AudioClips, UnknownNameIsNullAndLoggedOnce) {
+    std::vector<std::string> lines;
+    LogSink previous = SetLogSink([&](const std::string& l) { lines.push_back(l); });
+    AudioClips clips;
+    clips.Register(MakeClip("moo", 1));
+    EXPECT_EQ(clips.Get("moo")->name, "moo");
+    EXPECT_EQ(clips.Get("oink"), nullptr);
+    EXPECT_EQ(clips.Get("oink"), nullptr);
+    SetLogSink(previous);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("oink"), std::string::npos);
+}
+
+TEST(Synth, LengthFollowsSegmentsInOrderOrWherePlaced) {
+    ClipRecipe r;
+    r.segments = {{.duration = 0.2f}, {.duration = 0.3f}};
+    EXPECT_FLOAT_EQ(RecipeLength(r), 0.5f);
+    r.segments.push_back({.duration = 0.1f, .at = 0.1f});  // overlaps the first two
+    EXPECT_FLOAT_EQ(RecipeLength(r), 0.5f);
+    r.segments.push_back({.duration = 0.25f});  // follows the placed one
+    EXPECT_FLOAT_EQ(RecipeLength(r), 0.5f);
+    r.segments.push_back({.duration = 0.5f, .at = 0.6f});
+    EXPECT_FLOAT_EQ(RecipeLength(r), 1.1f);
+
+    auto clip = SynthesizeClip("chord", r, 1000);
+    EXPECT_EQ(clip->samples->size(), 1100u);
+    // Silence between 0.5 s and 0.6 s, where no segment sounds.
+    for (size_t i = 505; i < 595; ++i) EXPECT_EQ((*clip->samples)[i], 0.0f) << i;
+}
+
+TEST(Synth, EveryDefaultClipIsAudibleBoundedAndRepeatable) {
+    constexpr int RATE = 22050;
+    ASSERT_FALSE(DefaultClipRecipes().empty());
+    for (const NamedRecipe& r : DefaultClipRecipes()) {
+        SCOPED_TRACE(r.name);
+        auto clip = SynthesizeClip(r.name, r.recipe, RATE);
+        EXPECT_EQ(clip->name, r.name);
+        EXPECT_GT(clip->lengthSeconds, 0.01f);
+        EXPECT_FLOAT_EQ(clip->lengthSeconds, RecipeLength(r.recipe));
+        EXPECT_EQ(clip->samples->size(),
+                  static_cast<size_t>(std::ceil(clip->lengthSeconds * RATE)));
+        float peak = 0;
+        bool bounded = true;
+        for (float v : *clip->samples) {
+            bounded = bounded && std::isfinite(v) && v >= -1 && v <= 1;
+            peak = std::max(peak, std::fabs(v));
+        }
+        EXPECT_TRUE(bounded);
+        EXPECT_NEAR(peak, r.recipe.peak, 1e-3) << "the loudest sample sits at the recipe's peak";
+        EXPECT_EQ(*SynthesizeClip(r.name, r.recipe, RATE)->samples, *clip->samples);
+    }
+}
+
+TEST(Synth, HeadlessRegistrationKeepsLengthsWithoutSamples) {
+    AudioClips headless, desktop;
+    RegisterDefaultClips(headless, false);
+    RegisterDefaultClips(desktop, true, 8000);
+    EXPECT_EQ(headless.Count(), DefaultClipRecipes().size());
+    for (const char* name : {"click", "moo_kick", "buy", "level_up", "chicken_1", "rain", "bell",
+                             "well_1", "egg_pop", "drink", "eat", "day_ambience", "wind"}) {
+        SCOPED_TRACE(name);
+        ClipRef h = headless.Get(name), d = desktop.Get(name);
+        ASSERT_TRUE(h && d);
+        EXPECT_TRUE(h->samples->empty());
+        EXPECT_FALSE(d->samples->empty());
+        EXPECT_EQ(d->sampleRate, 8000);
+        EXPECT_GT(h->lengthSeconds, 0);
+        EXPECT_EQ(h->lengthSeconds, d->lengthSeconds);
+    }
+}
+
+}  // namespace
+}  // namespace mb
