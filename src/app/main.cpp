@@ -1,6 +1,24 @@
-#include <cstdio>
+// Meadowby's entry point: the game in a window, or the headless play-script driver.
+#include <iostream>
 
-int main() {
-    std::puts("Meadowby");
-    return 0;
+#include "app/command_line.h"
+#include "app/game_main.h"
+#include "platform/engine/screen.h"
+#include "platform/sdl/frontend.h"
+
+int main(int argc, char** argv) {
+    mb::CommandLine line;
+    std::string error;
+    if (!mb::ParseCommandLine(argc, argv, line, error)) {
+        std::cerr << "meadowby: " << error << "\n" << mb::USAGE;
+        return 2;
+    }
+    mb::Frontend frontend;
+    frontend.runWindow = mb::RunDesktop;
+    frontend.screenshot = [](mb::Engine& engine, const std::filesystem::path& file,
+                             std::string& err) {
+        const auto& screen = engine.Module<mb::Screen>();
+        return mb::RenderToPng(engine, screen.width, screen.height, file, err);
+    };
+    return mb::RunGame(line, mb::RegisterGameScenes, frontend);
 }

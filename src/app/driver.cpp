@@ -1,0 +1,408 @@
+#include "app/driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+
+#include "platform/engine/animator.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/event_system.h"
+#include "platform/engine/input.h"
+#include "platform/engine/observables.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/services.h"
+#include "platform/ads/ad_networks.h"
+#include "platform/store/prefs.h"
+
+namespace mb {
+
+namespace {
+
+template <class T>
+std::optional<T> ParseNumber(const std::string& s) {
+    T v{};
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+// Signed seconds like "+30", "-2.5" or "45".
+std::optional<double> ParseSignedSeconds(const std::string& s) {
+    if (s.empty()) return std::nullopt;
+    return ParseNumber<double>(s[0] == '+' ? s.substr(1) : s);
+}
+
+// Any object with this name, active or not; the newest wins.
+GameObject* FindAny(const GameObject& o, std::string_view name, GameObject* best) {
+    if (o.Name() == name && (!best || o.CreationSerial() > best->CreationSerial()))
+        best = const_cast<GameObject*>(&o);
+    for (auto& c : o.Children()) best = FindAny(*c, name, best);
+    return best;
+}
+
+GameObject* FindIncludingInactive(Engine& e, std::string_view name) {
+    GameObject* best = nullptr;
+    std::vector<Scene*> scenes = e.LoadedScenes();
+    scenes.push_back(&e.PersistentScene());
+    for (Scene* s : scenes)
+        for (auto& root : s->Roots()) best = FindAny(*root, name, best);
+    return best;
+}
+
+Animator* AnimatorOnOrBelow(GameObject& o) {
+    if (auto* a = o.GetComponent<Animator>()) return a;
+    // Nearest descendant: breadth first.
+    std::vector<GameObject*> level{&o};
+    while (!level.empty()) {
+        std::vector<GameObject*> next;
+        for (GameObject* g : level)
+            for (auto& c : g->Children()) {
+                if (auto* a = c->GetComponent<Animator>()) return a;
+                next.push_back(c.get());
+            }
+        level = std::move(next);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+PlayDriver::PlayDriver(SessionOptions options, SceneSetup setup, std::ostream& out,
+                       std::ostream& err)
+    : options_(std::move(options)), setup_(std::move(setup)), out_(out), err_(err) {
+    StartSession();
+}
+
+PlayDriver::~PlayDriver() = default;
+
+void PlayDriver::StartSession() { session_ = std::make_unique<GameSession>(options_, setup_); }
+
+void PlayDriver::EndSession(bool kill) {
+    // The wall clock carries on across the restart.
+    if (options_.wallClock)
+        options_.wallClock = session_->Now();
+    if (kill)
+        session_->Kill();
+    else
+        session_->Quit();
+    session_.reset();
+}
+
+void PlayDriver::Frames(int count) {
+    for (int i = 0; i < count; ++i) session_->Frame(FRAME);
+}
+
+int PlayDriver::Run(const ParsedScript& script) {
+    if (script.error) {
+        err_ << *script.error << "\n";
+        return CANNOT_RUN;
+    }
+    for (const ScriptLine& line : script.lines) {
+        if (auto failure = Execute(line)) {
+            err_ << "line " << line.number << ": " << failure->message << "\n";
+            return failure->status;
+        }
+    }
+    return OK;
+}
+
+// --- Input through the real path ---
+
+Vec2 PlayDriver::ReferenceToScreen(Vec2 reference) {
+    return CanvasToScreenPoint(ScreenOf(session_->GetEngine()), reference);
+}
+
+void PlayDriver::PointerDown(Vec2 p) { session_->GetEngine().Module<Input>().QueuePointerDown(p); }
+void PlayDriver::PointerMove(Vec2 p) { session_->GetEngine().Module<Input>().QueuePointerMove(p); }
+void PlayDriver::PointerUp(Vec2 p) { session_->GetEngine().Module<Input>().QueuePointerUp(p); }
+
+std::optional<Vec2> PlayDriver::ButtonPoint(const std::string& name, std::string& error) {
+    GameObject* o = session_->GetEngine().Find(name);
+    if (!o) {
+        error = "no active object " + name;
+        return std::nullopt;
+    }
+    auto* rect = o->GetComponent<RectTransform>();
+    if (!rect || !o->GetComponent<Button>()) {
+        error = name + " is not a canvas button";
+        return std::nullopt;
+    }
+    return ScreenPointOf(*rect);
+}
+
+std::optional<Vec2> PlayDriver::ColliderPoint(const std::string& name, std::string& error) {
+    Engine& e = session_->GetEngine();
+    GameObject* o = e.Find(name);
+    if (!o) {
+        error = "no active object " + name;
+        return std::nullopt;
+    }
+    auto* collider = o->GetComponent<Collider>();
+    if (!collider || !collider->IsActiveAndEnabled()) {
+        error = name + " has no active collider";
+        return std::nullopt;
+    }
+    Camera* camera = Camera::Main(e);
+    if (!camera) {
+        error = "no main camera to tap through";
+        return std::nullopt;
+    }
+    Vec3 s = camera->WorldToScreenPoint(collider->BoundsCenter());
+    if (s.z <= 0) {
+        error = name + " is behind the camera";
+        return std::nullopt;
+    }
+    return Vec2{s.x, s.y};
+}
+
+std::optional<Vec2> PlayDriver::TargetPoint(const std::string& name, std::string& error) {
+    GameObject* o = session_->GetEngine().Find(name);
+    if (o && o->GetComponent<RectTransform>()) return ButtonPoint(name, error);
+    return ColliderPoint(name, error);
+}
+
+void PlayDriver::Gesture(Vec2 from, Vec2 delta, float seconds) {
+    PointerDown(from);
+    Frames(1);
+    int steps = std::max(1, static_cast<int>(std::lround(seconds / FRAME)));
+    for (int i = 1; i <= steps; ++i) {
+        PointerMove(from + delta * (static_cast<float>(i) / steps));
+        Frames(1);
+    }
+    PointerUp(from + delta);
+    Frames(1);
+}
+
+// --- Queries ---
+
+std::optional<std::string> PlayDriver::Query(const std::vector<std::string>& w, size_t& at,
+                                             std::string& error) {
+    if (at >= w.size()) {
+        error = "missing query";
+        return std::nullopt;
+    }
+    Engine& e = session_->GetEngine();
+    const std::string& q = w[at++];
+    auto argument = [&]() -> const std::string* {
+        if (at >= w.size()) {
+            error = q + " needs a name";
+            return nullptr;
+        }
+        return &w[at++];
+    };
+    if (q == "pref") {
+        const std::string* key = argument();
+        if (!key) return std::nullopt;
+        return e.Module<Prefs>().ValueText(*key).value_or("<missing>");
+    }
+    if (q == "text") {
+        const std::string* name = argument();
+        if (!name) return std::nullopt;
+        GameObject* o = e.Find(*name);
+        if (!o) {
+            error = "no active object " + *name;
+            return std::nullopt;
+        }
+        if (auto* field = o->GetComponent<InputField>()) return field->GetText();
+        if (auto* text = o->GetComponentInChildren<Text>()) return text->text;
+        error = *name + " shows no text";
+        return std::nullopt;
+    }
+    if (q == "state") {
+        const std::string* name = argument();
+        if (!name) return std::nullopt;
+        GameObject* o = e.Find(*name);
+        if (!o) {
+            error = "no active object " + *name;
+            return std::nullopt;
+        }
+        Animator* a = AnimatorOnOrBelow(*o);
+        if (!a) {
+            error = *name + " has no animator";
+            return std::nullopt;
+        }
+        return a->GetCurrentStateInfo(0).name;
+    }
+    if (q == "active") {
+        const std::string* name = argument();
+        if (!name) return std::nullopt;
+        GameObject* o = FindIncludingInactive(e, *name);
+        if (!o) {
+            error = "no object " + *name;
+            return std::nullopt;
+        }
+        return o->ActiveInHierarchy() ? "true" : "false";
+    }
+    if (q == "scene") return e.ActiveScene() ? e.ActiveScene()->Name() : std::string();
+    if (q == "hint") return e.Module<Observables>().Read("hint").value_or("");
+    if (q == "uri") return e.Module<Services>().Uri().LastUri();
+    if (q == "sound") {
+        auto last = e.Module<AudioSystem>().LastPlayed();
+        return last ? last->clip : std::string();
+    }
+    if (q == "background") return std::to_string(e.Module<Services>().Lifecycle().BackgroundCount());
+    if (auto v = e.Module<Observables>().Read(q)) return v;
+    error = "unknown query " + q;
+    return std::nullopt;
+}
+
+// --- Commands ---
+
+std::optional<PlayDriver::Failure> PlayDriver::Execute(const ScriptLine& line) {
+    const auto& w = line.words;
+    const std::string& cmd = w[0];
+    auto cannot = [](std::string message) { return Failure{CANNOT_RUN, std::move(message)}; };
+    auto needs = [&](size_t n) { return w.size() == n; };
+    std::string error;
+
+    if (cmd == "frames" || cmd == "wait") {
+        if (!needs(2)) return cannot(cmd + " takes one number");
+        if (cmd == "frames") {
+            auto n = ParseNumber<int>(w[1]);
+            if (!n || *n < 0) return cannot("bad frame count " + w[1]);
+            Frames(*n);
+        } else {
+            auto s = ParseNumber<double>(w[1]);
+            if (!s || *s < 0) return cannot("bad seconds " + w[1]);
+            Frames(static_cast<int>(std::lround(*s / FRAME)));
+        }
+        return std::nullopt;
+    }
+    if (cmd == "press" || cmd == "tap") {
+        if (!needs(2)) return cannot(cmd + " takes one name");
+        auto p = cmd == "press" ? ButtonPoint(w[1], error) : ColliderPoint(w[1], error);
+        if (!p) return cannot(error);
+        PointerDown(*p);
+        Frames(1);
+        PointerUp(*p);
+        Frames(1);
+        return std::nullopt;
+    }
+    if (cmd == "hold" || cmd == "drag") {
+        bool drag = cmd == "drag";
+        if (!needs(drag ? 5 : 3)) return cannot(drag ? "drag NAME DX DY S" : "hold NAME S");
+        auto p = TargetPoint(w[1], error);
+        if (!p) return cannot(error);
+        auto s = ParseNumber<double>(w.back());
+        std::optional<float> dx = drag ? ParseNumber<float>(w[2]) : 0.0f;
+        std::optional<float> dy = drag ? ParseNumber<float>(w[3]) : 0.0f;
+        if (!s || *s < 0 || !dx || !dy) return cannot("bad number in " + cmd);
+        Vec2 delta = ReferenceToScreen({*dx, *dy}) - ReferenceToScreen({0, 0});
+        Gesture(*p, delta, static_cast<float>(*s));
+        return std::nullopt;
+    }
+    if (cmd == "pointer") {
+        if (!needs(4)) return cannot("pointer down|move|up X Y");
+        auto x = ParseNumber<float>(w[2]), y = ParseNumber<float>(w[3]);
+        if (!x || !y) return cannot("bad pointer position");
+        Vec2 p = ReferenceToScreen({*x, *y});
+        if (w[1] == "down")
+            PointerDown(p);
+        else if (w[1] == "move")
+            PointerMove(p);
+        else if (w[1] == "up")
+            PointerUp(p);
+        else
+            return cannot("pointer down|move|up, not " + w[1]);
+        return std::nullopt;
+    }
+    if (cmd == "swipe") {
+        if (!needs(2) || (w[1] != "left" && w[1] != "right")) return cannot("swipe left|right");
+        float dir = w[1] == "left" ? -1.0f : 1.0f;
+        Vec2 from = ReferenceToScreen({540 - dir * 300, 960});
+        Vec2 delta = ReferenceToScreen({600 * dir, 0}) - ReferenceToScreen({0, 0});
+        Gesture(from, delta, 0.15f);
+        return std::nullopt;
+    }
+    if (cmd == "key") {
+        if (!needs(2) || w[1] != "back") return cannot("key back");
+        session_->GetEngine().Module<Input>().QueueBackKey();
+        Frames(1);
+        return std::nullopt;
+    }
+    if (cmd == "focus") {
+        if (!needs(2) || (w[1] != "lost" && w[1] != "gained")) return cannot("focus lost|gained");
+        session_->GetEngine().SendApplicationFocus(w[1] == "gained");
+        return std::nullopt;
+    }
+    if (cmd == "away" || cmd == "clock") {
+        if (!needs(2)) return cannot(cmd + " takes seconds");
+        auto s = ParseSignedSeconds(w[1]);
+        if (!s || (cmd == "away" && *s < 0)) return cannot("bad seconds " + w[1]);
+        if (cmd == "away") session_->GetEngine().SendApplicationFocus(false);
+        session_->GetEngine().Module<Runtime>().MoveClock(*s);
+        if (!options_.wallClock) options_.clockShiftSeconds += *s;
+        if (cmd == "away") session_->GetEngine().SendApplicationFocus(true);
+        return std::nullopt;
+    }
+    if (cmd == "restart" || cmd == "kill") {
+        if (!needs(1)) return cannot(cmd + " takes nothing");
+        EndSession(cmd == "kill");
+        StartSession();
+        return std::nullopt;
+    }
+    if (cmd == "set") {
+        if (!needs(4)) return cannot("set KEY int|float|string VALUE");
+        Prefs& prefs = session_->GetEngine().Module<Prefs>();
+        if (w[2] == "int") {
+            auto v = ParseNumber<int>(w[3]);
+            if (!v) return cannot("bad int " + w[3]);
+            prefs.SetInt(w[1], *v);
+        } else if (w[2] == "float") {
+            auto v = ParseNumber<float>(w[3]);
+            if (!v) return cannot("bad float " + w[3]);
+            prefs.SetFloat(w[1], *v);
+        } else if (w[2] == "string") {
+            prefs.SetString(w[1], w[3]);
+        } else {
+            return cannot("set type must be int, float or string");
+        }
+        if (!prefs.Save()) return cannot("the store could not save");
+        return std::nullopt;
+    }
+    if (cmd == "seed") {
+        auto n = needs(2) ? ParseNumber<uint32_t>(w[1]) : std::nullopt;
+        if (!n) return cannot("seed N");
+        options_.seed = *n;
+        session_->GetEngine().Module<Runtime>().random.Seed(*n);
+        return std::nullopt;
+    }
+    if (cmd == "ads") {
+        if (!needs(2) || (w[1] != "ready" && w[1] != "none")) return cannot("ads ready|none");
+        session_->GetEngine().Module<Ads>().SetFillAvailable(w[1] == "ready");
+        return std::nullopt;
+    }
+    if (cmd == "screenshot") {
+        if (!needs(2)) return cannot("screenshot FILE");
+        if (!screenshotter_) return cannot("this build has no renderer for screenshots");
+        if (!screenshotter_(session_->GetEngine(), w[1], error)) return cannot(error);
+        return std::nullopt;
+    }
+    if (cmd == "expect") {
+        size_t at = 1;
+        auto actual = Query(w, at, error);
+        if (!actual) return cannot(error);
+        if (at + 2 != w.size()) return cannot("expect QUERY OP VALUE");
+        auto held = CompareValues(*actual, w[at], w[at + 1]);
+        if (!held) return cannot("cannot compare with " + w[at] + " here");
+        if (!*held)
+            return Failure{EXPECT_FAILED, "expected " + w[at] + " " + w[at + 1] + ", got " +
+                                              *actual};
+        return std::nullopt;
+    }
+    size_t at = 0;
+    if (auto value = Query(w, at, error)) {
+        if (at != w.size()) return cannot("extra words after the query");
+        std::string shown;
+        for (size_t i = 0; i < at; ++i) shown += (i ? " " : "") + w[i];
+        out_ << shown << " = " << *value << "\n";
+        return std::nullopt;
+    }
+    return cannot(error.rfind("unknown query", 0) == 0 ? "unknown command " + cmd : error);
+}
+
+}  // namespace mb

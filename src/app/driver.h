@@ -1,0 +1,65 @@
+// The play-script driver: runs the game headless and executes a script of commands against it,
+// one line at a time. Time moves only by commands (a frame is 1/60 s of game and wall time).
+// Exit codes: 0 every expectation held, 1 an expect failed, 2 a command could not run.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/game_session.h"
+#include "app/play_script.h"
+
+namespace mb {
+
+// Renders the engine's current frame into a PNG; set by the app when a renderer is built in.
+using Screenshotter = std::function<bool(Engine&, const std::filesystem::path&, std::string& error)>;
+
+class PlayDriver {
+public:
+    static constexpr float FRAME = 1.0f / 60.0f;
+
+    PlayDriver(SessionOptions options, SceneSetup setup, std::ostream& out, std::ostream& err);
+    ~PlayDriver();
+
+    void SetScreenshotter(Screenshotter s) { screenshotter_ = std::move(s); }
+    int Run(const ParsedScript& script);
+    GameSession& Session() { return *session_; }
+
+private:
+    enum Status { OK = 0, EXPECT_FAILED = 1, CANNOT_RUN = 2 };
+    struct Failure {
+        Status status;
+        std::string message;
+    };
+
+    std::optional<Failure> Execute(const ScriptLine& line);
+    // Reads a query starting at words[at]; advances `at` past it.
+    std::optional<std::string> Query(const std::vector<std::string>& words, size_t& at,
+                                     std::string& error);
+    void Frames(int count);
+    void StartSession();
+    void EndSession(bool kill);
+
+    // Input through the real path.
+    std::optional<Vec2> ButtonPoint(const std::string& name, std::string& error);
+    std::optional<Vec2> ColliderPoint(const std::string& name, std::string& error);
+    std::optional<Vec2> TargetPoint(const std::string& name, std::string& error);
+    Vec2 ReferenceToScreen(Vec2 reference);
+    void PointerDown(Vec2 screen);
+    void PointerMove(Vec2 screen);
+    void PointerUp(Vec2 screen);
+    void Gesture(Vec2 from, Vec2 delta, float seconds);
+
+    SessionOptions options_;
+    SceneSetup setup_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::unique_ptr<GameSession> session_;
+    Screenshotter screenshotter_;
+};
+
+}  // namespace mb

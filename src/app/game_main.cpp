@@ -1,0 +1,80 @@
+#include "app/game_main.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <system_error>
+
+#include "app/driver.h"
+#include "platform/engine/log.h"
+
+namespace mb {
+
+namespace {
+
+// A fresh data folder for one headless run, removed when the run ends.
+class TemporaryDir {
+public:
+    TemporaryDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "meadowby-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TemporaryDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Headless runs start at a fixed moment so scripts are repeatable; with a kept data folder they
+// start at the machine's time, so stored dates stay in the past.
+DateTime HeadlessStart(const CommandLine& line) {
+    if (line.now) return *line.now;
+    if (line.dataDir.empty()) return *DateTime::FromParts(2026, 5, 4, 10, 0, 0);
+    return SystemClock().Now();
+}
+
+int RunHeadless(const CommandLine& line, const SceneSetup& setup, const Screenshotter& shooter) {
+    std::ifstream file(line.script);
+    if (!file) {
+        std::cerr << "meadowby: cannot read script " << line.script << "\n";
+        return 2;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    TemporaryDir temp;
+    SessionOptions options;
+    options.headless = true;
+    options.dataDir = line.dataDir.empty() ? temp.Path() : line.dataDir;
+    options.wallClock = HeadlessStart(line);
+    options.store = line.store;
+    options.configFile = line.configFile;
+    options.firstScene = line.scene;
+    if (options.dataDir.empty()) {
+        std::cerr << "meadowby: cannot make a temporary data folder\n";
+        return 2;
+    }
+    PlayDriver driver(options, setup, std::cout, std::cerr);
+    driver.SetScreenshotter(shooter);
+    return driver.Run(ParsePlayScript(text.str()));
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& line, const SceneSetup& setup, const Frontend& frontend) {
+    if (line.headless) return RunHeadless(line, setup, frontend.screenshot);
+    SessionOptions options;
+    options.headless = false;
+    options.dataDir = line.dataDir.empty() ? DefaultDataDir() : line.dataDir;
+    options.store = line.store;
+    options.configFile = line.configFile;
+    options.firstScene = line.scene;
+    return frontend.runWindow(options, setup, line.width, line.height);
+}
+
+}  // namespace mb

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/driver.h"
+#include "test_yard_scene.h"
+
+namespace mb {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int code;
+    std::string out, err;
+};
+
+class DriverTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("meadowby-driver-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    RunResult Play(const std::string& script) {
+        SessionOptions options;
+        options.dataDir = dir;
+        options.wallClock = *DateTime::FromParts(2026, 5, 4, 10, 0, 0);
+        std::ostringstream out, err;
+        PlayDriver driver(options, RegisterTestYardScene, out, err);
+        int code = driver.Run(ParsePlayScript(script));
+        return {code, out.str(), err.str()};
+    }
+};
+
+TEST_F(DriverTest, ScenariosInTheEngineFolderPass) {
+    fs::path folder = fs::path(MEADOWBY_SOURCE_DIR) / "tests" / "scenarios" / "engine";
+    int count = 0;
+    for (auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".play") continue;
+        ++count;
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        RunResult r = Play(text.str());
+        EXPECT_EQ(r.code, 0) << entry.path().filename() << ": " << r.err;
+    }
+    EXPECT_GT(count, 0);
+}
+
+TEST_F(DriverTest, QueriesPrintNameAndValue) {
+    RunResult r = Play("set Coins int 7\npref Coins\nscene\nstate Lamp\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "pref Coins = 7\nscene = TestYard\nstate Lamp = Off\n");
+}
+
+TEST_F(DriverTest, FailedExpectExitsOneNamingTheLineAndBothValues) {
+    RunResult r = Play("frames 1\n# a comment\nset Coins int 3\nexpect pref Coins == 4\nframes 1\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("line 4"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("4"), std::string::npos);
+    EXPECT_NE(r.err.find("got 3"), std::string::npos) << r.err;
+}
+
+TEST_F(DriverTest, CommandsThatCannotRunExitTwo) {
+    struct Case {
+        const char* script;
+        const char* says;
+    } cases[] = {
+        {"press Button_Nowhere\n", "no active object Button_Nowhere"},
+        {"press Banner\n", "no active object Banner"},  // exists but inactive
+        {"tap Button_Over\n", "no active collider"},
+        {"dance\n", "unknown command dance"},
+        {"frames many\n", "bad frame count"},
+        {"set Coins int lots\n", "bad int"},
+        {"expect pref Coins ~ 3\n", "cannot compare"},
+        {"expect scene < 3\n", "cannot compare"},
+        {"text \"unclosed\n", "unterminated quote"},
+        {"screenshot /tmp/x.png\n", "no renderer"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = Play(std::string("frames 1\n") + c.script);
+        EXPECT_EQ(r.code, 2) << c.script;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.script << " -> " << r.err;
+    }
+}
+
+TEST_F(DriverTest, ComparisonsAreNumericWhenBothSidesAreNumbers) {
+    EXPECT_EQ(CompareValues("10", ">", "9"), true);   // as text "10" < "9"
+    EXPECT_EQ(CompareValues("1.50", "==", "1.5"), true);
+    EXPECT_EQ(CompareValues("abc", "==", "abc"), true);
+    EXPECT_EQ(CompareValues("abc", "contains", "b"), true);
+    EXPECT_EQ(CompareValues("abc", "!=", "abd"), true);
+    EXPECT_EQ(CompareValues("abc", "<", "abd"), std::nullopt);
+}
+
+TEST(PlayScript, QuotedWordsHoldSpacesAndEscapes) {
+    ParsedScript s = ParsePlayScript("set Name string \"Daisy \\\"Moo\\\"\\nMay\"  # note\n\n  frames 2");
+    ASSERT_FALSE(s.error);
+    ASSERT_EQ(s.lines.size(), 2u);
+    EXPECT_EQ(s.lines[0].words.back(), "Daisy \"Moo\"\nMay");
+    EXPECT_EQ(s.lines[1].number, 3);
+    EXPECT_EQ(s.lines[1].words, (std::vector<std::string>{"frames", "2"}));
+}
+
+}  // namespace
+}  // namespace mb
