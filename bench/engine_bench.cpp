@@ -10,7 +10,7 @@ namespace mb {
 namespace {
 
 class Spinner : public Component {
-public:
+  public:
     float angle = 0;
     void Update() override {
         angle += GetEngine().DeltaTime() * 30;

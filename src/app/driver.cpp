@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "platform/ads/ad_networks.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/camera.h"
@@ -15,7 +16,6 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/services.h"
-#include "platform/ads/ad_networks.h"
 #include "platform/store/prefs.h"
 
 namespace mb {
@@ -79,12 +79,13 @@ PlayDriver::PlayDriver(SessionOptions options, SceneSetup setup, std::ostream& o
 
 PlayDriver::~PlayDriver() = default;
 
-void PlayDriver::StartSession() { session_ = std::make_unique<GameSession>(options_, setup_); }
+void PlayDriver::StartSession() {
+    session_ = std::make_unique<GameSession>(options_, setup_);
+}
 
 void PlayDriver::EndSession(bool kill) {
     // The wall clock carries on across the restart.
-    if (options_.wallClock)
-        options_.wallClock = session_->Now();
+    if (options_.wallClock) options_.wallClock = session_->Now();
     if (kill)
         session_->Kill();
     else
@@ -116,9 +117,15 @@ Vec2 PlayDriver::ReferenceToScreen(Vec2 reference) {
     return CanvasToScreenPoint(ScreenOf(session_->GetEngine()), reference);
 }
 
-void PlayDriver::PointerDown(Vec2 p) { session_->GetEngine().Module<Input>().QueuePointerDown(p); }
-void PlayDriver::PointerMove(Vec2 p) { session_->GetEngine().Module<Input>().QueuePointerMove(p); }
-void PlayDriver::PointerUp(Vec2 p) { session_->GetEngine().Module<Input>().QueuePointerUp(p); }
+void PlayDriver::PointerDown(Vec2 p) {
+    session_->GetEngine().Module<Input>().QueuePointerDown(p);
+}
+void PlayDriver::PointerMove(Vec2 p) {
+    session_->GetEngine().Module<Input>().QueuePointerMove(p);
+}
+void PlayDriver::PointerUp(Vec2 p) {
+    session_->GetEngine().Module<Input>().QueuePointerUp(p);
+}
 
 std::optional<Vec2> PlayDriver::ButtonPoint(const std::string& name, std::string& error) {
     GameObject* o = session_->GetEngine().Find(name);
@@ -244,7 +251,8 @@ std::optional<std::string> PlayDriver::Query(const std::vector<std::string>& w, 
         auto last = e.Module<AudioSystem>().LastPlayed();
         return last ? last->clip : std::string();
     }
-    if (q == "background") return std::to_string(e.Module<Services>().Lifecycle().BackgroundCount());
+    if (q == "background")
+        return std::to_string(e.Module<Services>().Lifecycle().BackgroundCount());
     if (auto v = e.Module<Observables>().Read(q)) return v;
     error = "unknown query " + q;
     return std::nullopt;
@@ -390,8 +398,8 @@ std::optional<PlayDriver::Failure> PlayDriver::Execute(const ScriptLine& line) {
         auto held = CompareValues(*actual, w[at], w[at + 1]);
         if (!held) return cannot("cannot compare with " + w[at] + " here");
         if (!*held)
-            return Failure{EXPECT_FAILED, "expected " + w[at] + " " + w[at + 1] + ", got " +
-                                              *actual};
+            return Failure{EXPECT_FAILED,
+                           "expected " + w[at] + " " + w[at + 1] + ", got " + *actual};
         return std::nullopt;
     }
     size_t at = 0;

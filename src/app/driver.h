@@ -16,10 +16,11 @@
 namespace mb {
 
 // Renders the engine's current frame into a PNG; set by the app when a renderer is built in.
-using Screenshotter = std::function<bool(Engine&, const std::filesystem::path&, std::string& error)>;
+using Screenshotter =
+    std::function<bool(Engine&, const std::filesystem::path&, std::string& error)>;
 
 class PlayDriver {
-public:
+  public:
     static constexpr float FRAME = 1.0f / 60.0f;
 
     PlayDriver(SessionOptions options, SceneSetup setup, std::ostream& out, std::ostream& err);
@@ -29,7 +30,7 @@ public:
     int Run(const ParsedScript& script);
     GameSession& Session() { return *session_; }
 
-private:
+  private:
     enum Status { OK = 0, EXPECT_FAILED = 1, CANNOT_RUN = 2 };
     struct Failure {
         Status status;

@@ -15,10 +15,9 @@ namespace {
 
 // A fresh data folder for one headless run, removed when the run ends.
 class TemporaryDir {
-public:
+  public:
     TemporaryDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "meadowby-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "meadowby-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
     ~TemporaryDir() {
@@ -27,7 +26,7 @@ public:
     }
     const std::filesystem::path& Path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

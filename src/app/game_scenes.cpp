@@ -3,6 +3,8 @@
 
 namespace mb {
 
-void RegisterGameScenes(Engine& engine) { RegisterShowcaseScene(engine); }
+void RegisterGameScenes(Engine& engine) {
+    RegisterShowcaseScene(engine);
+}
 
 }  // namespace mb

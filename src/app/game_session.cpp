@@ -5,10 +5,10 @@
 #include "platform/ads/ad_networks.h"
 #include "platform/engine/config.h"
 #include "platform/engine/runtime.h"
-#include "platform/engine/services.h"
-#include "platform/notify/notifications.h"
 #include "platform/engine/screen.h"
+#include "platform/engine/services.h"
 #include "platform/net/web_module.h"
+#include "platform/notify/notifications.h"
 #include "platform/store/prefs.h"
 
 namespace mb {
@@ -61,10 +61,16 @@ void GameSession::Frame(float seconds) {
     engine_->RunFrame(seconds);
 }
 
-void GameSession::Quit() { engine_->SendApplicationQuit(); }
+void GameSession::Quit() {
+    engine_->SendApplicationQuit();
+}
 
-void GameSession::Kill() { engine_->Module<Prefs>().Abandon(); }
+void GameSession::Kill() {
+    engine_->Module<Prefs>().Abandon();
+}
 
-DateTime GameSession::Now() const { return engine_->Module<Runtime>().Now(); }
+DateTime GameSession::Now() const {
+    return engine_->Module<Runtime>().Now();
+}
 
 }  // namespace mb

@@ -33,7 +33,7 @@ struct SessionOptions {
 using SceneSetup = std::function<void(Engine&)>;
 
 class GameSession {
-public:
+  public:
     GameSession(const SessionOptions& options, const SceneSetup& setup);
     ~GameSession();
 
@@ -46,7 +46,7 @@ public:
     void Kill();
     DateTime Now() const;
 
-private:
+  private:
     std::unique_ptr<Engine> engine_;
 };
 

@@ -18,7 +18,7 @@ struct RunResult {
 };
 
 class DriverTest : public ::testing::Test {
-protected:
+  protected:
     fs::path dir;
     void SetUp() override {
         dir = fs::temp_directory_path() /
@@ -64,7 +64,8 @@ TEST_F(DriverTest, QueriesPrintNameAndValue) {
 }
 
 TEST_F(DriverTest, FailedExpectExitsOneNamingTheLineAndBothValues) {
-    RunResult r = Play("frames 1\n# a comment\nset Coins int 3\nexpect pref Coins == 4\nframes 1\n");
+    RunResult r =
+        Play("frames 1\n# a comment\nset Coins int 3\nexpect pref Coins == 4\nframes 1\n");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("line 4"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("4"), std::string::npos);
@@ -95,7 +96,7 @@ TEST_F(DriverTest, CommandsThatCannotRunExitTwo) {
 }
 
 TEST_F(DriverTest, ComparisonsAreNumericWhenBothSidesAreNumbers) {
-    EXPECT_EQ(CompareValues("10", ">", "9"), true);   // as text "10" < "9"
+    EXPECT_EQ(CompareValues("10", ">", "9"), true);  // as text "10" < "9"
     EXPECT_EQ(CompareValues("1.50", "==", "1.5"), true);
     EXPECT_EQ(CompareValues("abc", "==", "abc"), true);
     EXPECT_EQ(CompareValues("abc", "contains", "b"), true);
@@ -104,7 +105,8 @@ TEST_F(DriverTest, ComparisonsAreNumericWhenBothSidesAreNumbers) {
 }
 
 TEST(PlayScript, QuotedWordsHoldSpacesAndEscapes) {
-    ParsedScript s = ParsePlayScript("set Name string \"Daisy \\\"Moo\\\"\\nMay\"  # note\n\n  frames 2");
+    ParsedScript s =
+        ParsePlayScript("set Name string \"Daisy \\\"Moo\\\"\\nMay\"  # note\n\n  frames 2");
     ASSERT_FALSE(s.error);
     ASSERT_EQ(s.lines.size(), 2u);
     EXPECT_EQ(s.lines[0].words.back(), "Daisy \"Moo\"\nMay");

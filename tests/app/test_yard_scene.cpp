@@ -14,33 +14,35 @@ namespace {
 
 // Routes every button of the scene, by the pressed object's name.
 class YardDispatcher : public Component {
-public:
+  public:
     void OnButton(GameObject& pressed) {
         Prefs& prefs = GetEngine().Module<Prefs>();
         prefs.SetString("Last_Button", pressed.Name());
         prefs.SetInt("Presses", prefs.GetInt("Presses") + 1);
         if (pressed.Name() == "Button_Save") prefs.Save();
         if (pressed.Name() == "Button_Lamp")
-            if (auto* lamp = GetEngine().Find("Lamp")) lamp->GetComponent<Animator>()->SetTrigger("Switch");
+            if (auto* lamp = GetEngine().Find("Lamp"))
+                lamp->GetComponent<Animator>()->SetTrigger("Switch");
     }
 };
 
 // World taps: a ray from the main camera through the press, as the game's scenes do.
 class TapProbe : public Component {
-public:
+  public:
     void Update() override {
         Input& input = GetEngine().Module<Input>();
         if (!input.PointerDownForWorld()) return;
         Camera* camera = Camera::Main(GetEngine());
         RaycastHit hit;
-        bool any = camera && Physics::Raycast(GetEngine(), camera->ScreenPointToRay(input.PointerPosition()),
-                                              1000, hit);
+        bool any = camera &&
+                   Physics::Raycast(GetEngine(), camera->ScreenPointToRay(input.PointerPosition()),
+                                    1000, hit);
         GetEngine().Module<Prefs>().SetString("Last_Hit", any ? hit.collider->Name() : "none");
     }
 };
 
 class BallProbe : public Component {
-public:
+  public:
     void OnCollisionEnter(const Collision&) override {
         Prefs& prefs = GetEngine().Module<Prefs>();
         prefs.SetInt("Ball_Hits", prefs.GetInt("Ball_Hits") + 1);
@@ -80,31 +82,32 @@ void BuildTestYard(Scene& scene) {
     camera.AddComponent<Camera>();
     world.AddComponent<TapProbe>();
 
-    GameObject& ground = Mesh(world, "Ground", Primitive::Plane, Color::Rgb(120, 190, 90), {0, -2, 0},
-                              {40, 1, 40});
+    GameObject& ground =
+        Mesh(world, "Ground", Primitive::Plane, Color::Rgb(120, 190, 90), {0, -2, 0}, {40, 1, 40});
     ground.AddComponent<PlaneCollider>();
     // On the screen centre, under the button "Button_Over".
     Mesh(world, "Crate_Hidden", Primitive::Box, Color::Rgb(170, 120, 70), {0, 0.5f, 0}, {1, 1, 1})
         .AddComponent<BoxCollider>();
     Mesh(world, "Crate", Primitive::Box, Color::Rgb(170, 120, 70), {-3, 0.5f, 0}, {1, 1, 1})
         .AddComponent<BoxCollider>();
-    GameObject& ball = Mesh(world, "Ball", Primitive::Sphere, Color::Rgb(240, 240, 240), {3, 3, 0},
-                            {1, 1, 1});
+    GameObject& ball =
+        Mesh(world, "Ball", Primitive::Sphere, Color::Rgb(240, 240, 240), {3, 3, 0}, {1, 1, 1});
     ball.AddComponent<SphereCollider>().radius = 0.5f;
     ball.AddComponent<Rigidbody>();
     ball.AddComponent<BallProbe>();
 
     GameObject& lamp = Mesh(world, "Lamp", Primitive::Cylinder, Color::Rgb(250, 220, 90), {0, 3, 2},
                             {0.5f, 0.5f, 0.5f});
-    lamp.AddComponent<Animator>().SetController(ControllerBuilder("Lamp")
-                                                    .State("Off", 1.0f, true)
-                                                    .To("On", 0.25f)
-                                                    .OnTrigger("Switch")
-                                                    .State("On", 0.5f)
-                                                    .Next("Glow")
-                                                    .Scale({{0, {0.5f, 0.5f, 0.5f}}, {1, {1, 1, 1}}})
-                                                    .State("Glow", 1.0f, true)
-                                                    .Build());
+    lamp.AddComponent<Animator>().SetController(
+        ControllerBuilder("Lamp")
+            .State("Off", 1.0f, true)
+            .To("On", 0.25f)
+            .OnTrigger("Switch")
+            .State("On", 0.5f)
+            .Next("Glow")
+            .Scale({{0, {0.5f, 0.5f, 0.5f}}, {1, {1, 1, 1}}})
+            .State("Glow", 1.0f, true)
+            .Build());
 
     GameObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<RectTransform>();
@@ -113,10 +116,12 @@ void BuildTestYard(Scene& scene) {
     AddButton(canvas, dispatcher, "Button_Over", {0, 0});
     AddButton(canvas, dispatcher, "Button_Save", {-300, -700});
     AddButton(canvas, dispatcher, "Button_Lamp", {300, -700});
-    UiChild(canvas, "Title", {0, 800}, {900, 100}).AddComponent<Text>("Test <color=#ff0000>yard</color>");
+    UiChild(canvas, "Title", {0, 800}, {900, 100})
+        .AddComponent<Text>("Test <color=#ff0000>yard</color>");
     GameObject& field = UiChild(canvas, "Field_Name", {0, 600}, {600, 120});
     field.AddComponent<Image>("rounded");
-    field.AddComponent<InputField>().onEndEdit = [&engine = scene.GetEngine()](const std::string& t) {
+    field.AddComponent<InputField>().onEndEdit = [&engine =
+                                                      scene.GetEngine()](const std::string& t) {
         engine.Module<Prefs>().SetString("Name", t);
     };
     GameObject& hidden = UiChild(canvas, "Banner", {0, -900}, {1080, 100});
@@ -126,6 +131,8 @@ void BuildTestYard(Scene& scene) {
 
 }  // namespace
 
-void RegisterTestYardScene(Engine& engine) { engine.RegisterScene(TEST_YARD_SCENE, 0, BuildTestYard); }
+void RegisterTestYardScene(Engine& engine) {
+    engine.RegisterScene(TEST_YARD_SCENE, 0, BuildTestYard);
+}
 
 }  // namespace mb

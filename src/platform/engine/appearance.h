@@ -9,7 +9,7 @@
 namespace mb {
 
 class Tintable {
-public:
+  public:
     virtual ~Tintable() = default;
     virtual Color GetColor() const = 0;
     virtual void SetColor(Color color) = 0;
@@ -21,7 +21,7 @@ enum class Primitive { Box, Sphere, Cylinder, Cone, HexPrism, Plane, RingArc };
 // hexagon prism 1 across and 1 high, plane 1x1 in XZ facing +Y. A ring arc spans `arcDegrees`
 // from `arcStartDegrees` about +Y between `innerRadius` and radius 0.5, 1 high.
 class MeshRenderer : public Component, public Tintable {
-public:
+  public:
     MeshRenderer() = default;
     MeshRenderer(Primitive p, Color c) : primitive(p), color(c) {}
 

@@ -68,7 +68,9 @@ void Engine::RegisterTemplate(std::string name, TemplateBuilder builder) {
     templates_[std::move(name)] = std::move(builder);
 }
 
-bool Engine::HasTemplate(std::string_view name) const { return templates_.contains(name); }
+bool Engine::HasTemplate(std::string_view name) const {
+    return templates_.contains(name);
+}
 
 // --- Engine: the frame ---
 
@@ -177,9 +179,13 @@ void Engine::Destroy(Component& component, float delay) {
     pendingDestroys_.push_back({Handle<Object>(&component), true, time_ + std::max(0.0f, delay)});
 }
 
-void Engine::DestroyImmediate(GameObject& object) { RemoveObject(object); }
+void Engine::DestroyImmediate(GameObject& object) {
+    RemoveObject(object);
+}
 
-void Engine::DestroyImmediate(Component& component) { RemoveComponent(component); }
+void Engine::DestroyImmediate(Component& component) {
+    RemoveComponent(component);
+}
 
 void Engine::ApplyDestroys() {
     // Destroy hooks may queue more destroys; those due now run in this same pass.
@@ -358,11 +364,10 @@ void Engine::ApplyLoad(const PendingLoad& load) {
             UnloadScene(*scenes_.back());
             scenes_.pop_back();
         }
-        pendingDestroys_.erase(std::remove_if(pendingDestroys_.begin(), pendingDestroys_.end(),
-                                              [](const PendingDestroy& d) {
-                                                  return !d.target.Alive();
-                                              }),
-                               pendingDestroys_.end());
+        pendingDestroys_.erase(
+            std::remove_if(pendingDestroys_.begin(), pendingDestroys_.end(),
+                           [](const PendingDestroy& d) { return !d.target.Alive(); }),
+            pendingDestroys_.end());
     }
     scenes_.push_back(std::make_unique<Scene>(*this, info->name, info->buildIndex));
     Scene& scene = *scenes_.back();

@@ -21,7 +21,7 @@ class Engine;
 // --- Scene ---
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name, int buildIndex);
     ~Scene();
 
@@ -38,7 +38,7 @@ public:
     float fixedTimeStep = 0.02f;
     Vec3 gravity{0, -9.81f, 0};
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     friend class Transform;
@@ -52,13 +52,13 @@ private:
 
 // An engine module takes part in the frame at fixed points (input, physics, animation, audio, UI).
 class EngineModule {
-public:
+  public:
     virtual ~EngineModule() = default;
     virtual void SampleInput() {}
     virtual void FixedStep(float /*step*/) {}
     virtual void BeforeUpdate() {}  // after physics, before components update
     virtual void AdvanceAnimation(float /*deltaTime*/) {}
-    virtual void AfterFrame() {}     // after destroys and scene loads, before render
+    virtual void AfterFrame() {}  // after destroys and scene loads, before render
     virtual void OnSceneLoaded(Scene& /*scene*/) {}
 };
 
@@ -70,13 +70,14 @@ struct AsyncOperation {
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
-// A template fills in a fresh root object (already named and parented) with children and components.
+// A template fills in a fresh root object (already named and parented) with children and
+// components.
 using TemplateBuilder = std::function<void(GameObject& root)>;
 
 // --- Engine ---
 
 class Engine {
-public:
+  public:
     static constexpr float MAX_FRAME_TIME = 1.0f / 3.0f;
 
     Engine();
@@ -172,7 +173,7 @@ public:
     // tree exists, so a component may look up its siblings and children in Awake.
     bool ActivationLive() const { return activationSuspended_ == 0; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 

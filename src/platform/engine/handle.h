@@ -1,6 +1,7 @@
 // Weak handles to engine objects that may be destroyed.
 // Every object and component takes a slot in one registry; a handle holds the slot index and the
-// generation it saw, so asking it after the target died gives nullptr instead of a dangling pointer.
+// generation it saw, so asking it after the target died gives nullptr instead of a dangling
+// pointer.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +18,12 @@ struct HandleId {
 };
 
 class ObjectRegistry {
-public:
+  public:
     static HandleId Register(Object* object);
     static void Unregister(HandleId id);
     static Object* Resolve(HandleId id);
 
-private:
+  private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 0;
@@ -33,20 +34,20 @@ private:
 
 // Base of everything a handle can point at.
 class Object {
-public:
+  public:
     Object() : id_(ObjectRegistry::Register(this)) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() { ObjectRegistry::Unregister(id_); }
     HandleId Id() const { return id_; }
 
-private:
+  private:
     HandleId id_;
 };
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(T* target) : id_(target ? target->Id() : HandleId{}) {}
     T* Get() const { return static_cast<T*>(ObjectRegistry::Resolve(id_)); }
@@ -56,7 +57,7 @@ public:
     HandleId Id() const { return id_; }
     bool operator==(const Handle& o) const { return id_ == o.id_; }
 
-private:
+  private:
     HandleId id_;
 };
 

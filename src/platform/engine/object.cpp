@@ -53,7 +53,9 @@ const Mat4& Transform::LocalToWorld() const {
     return world_;
 }
 
-uint64_t Transform::Version() const { return version_; }
+uint64_t Transform::Version() const {
+    return version_;
+}
 
 Vec3 Transform::Position() const {
     const Mat4& m = LocalToWorld();
@@ -84,7 +86,9 @@ Transform* Transform::Parent() const {
     return owner_.parent_ ? &owner_.parent_->transform_ : nullptr;
 }
 
-size_t Transform::ChildCount() const { return owner_.children_.size(); }
+size_t Transform::ChildCount() const {
+    return owner_.children_.size();
+}
 
 Transform* Transform::Child(size_t index) const {
     return index < owner_.children_.size() ? &owner_.children_[index]->transform_ : nullptr;
@@ -136,7 +140,8 @@ void Transform::SetParent(Transform* parent, bool keepWorldPosition) {
         SetRotation(worldRot);
     }
     bool nowActive = self.ActiveInHierarchy();
-    if (wasActive != nowActive && self.engine_.ActivationLive()) self.PropagateActivation(nowActive);
+    if (wasActive != nowActive && self.engine_.ActivationLive())
+        self.PropagateActivation(nowActive);
 }
 
 int Transform::SiblingIndex() const {
@@ -156,7 +161,9 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + to, std::move(owned));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size())); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(Siblings().size()));
+}
 
 // --- Component ---
 
@@ -164,11 +171,19 @@ Component::~Component() {
     if (object_) object_->engine_.Routines().StopAllOf(this);
 }
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
-Engine& Component::GetEngine() const { return object_->GetEngine(); }
-const std::string& Component::Name() const { return object_->Name(); }
+Transform& Component::GetTransform() const {
+    return object_->GetTransform();
+}
+Engine& Component::GetEngine() const {
+    return object_->GetEngine();
+}
+const std::string& Component::Name() const {
+    return object_->Name();
+}
 
-bool Component::IsActiveAndEnabled() const { return enableCalled_ && !destroyed_; }
+bool Component::IsActiveAndEnabled() const {
+    return enableCalled_ && !destroyed_;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -184,14 +199,21 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return GetEngine().Routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { GetEngine().Routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    GetEngine().Routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { GetEngine().Routines().StopAllOf(this); }
+void Component::StopAllRoutines() {
+    GetEngine().Routines().StopAllOf(this);
+}
 
 // --- GameObject ---
 
 GameObject::GameObject(Engine& engine, Scene* scene, std::string name)
-    : engine_(engine), scene_(scene), name_(std::move(name)), serial_(NextSerial()),
+    : engine_(engine),
+      scene_(scene),
+      name_(std::move(name)),
+      serial_(NextSerial()),
       transform_(*this) {}
 
 GameObject::~GameObject() = default;

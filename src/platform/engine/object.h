@@ -1,8 +1,8 @@
 // Scene objects, their transforms and the components that give them behaviour.
 // An object has a name, a tag, an active flag, a transform and an ordered list of components; it
-// owns its children. Lifecycle hooks follow the usual game-engine order: Awake on creation (or first
-// activation), OnEnable / OnDisable with activation, Start before the first Update, Update and
-// LateUpdate every frame, OnDestroy when removed.
+// owns its children. Lifecycle hooks follow the usual game-engine order: Awake on creation (or
+// first activation), OnEnable / OnDisable with activation, Start before the first Update, Update
+// and LateUpdate every frame, OnDestroy when removed.
 #pragma once
 
 #include <memory>
@@ -26,7 +26,7 @@ struct Collision;
 // --- Transform ---
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     Vec3 LocalPosition() const { return localPosition_; }
@@ -71,7 +71,7 @@ public:
     // Bumped whenever this transform or an ancestor moves; renderers and colliders cache by it.
     uint64_t Version() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void MarkDirty();
@@ -89,7 +89,7 @@ private:
 // --- Component ---
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject& GetGameObject() const { return *object_; }
@@ -124,7 +124,7 @@ public:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     enum : uint8_t { SKIP_UPDATE = 1, SKIP_LATE_UPDATE = 2, SKIP_FIXED_UPDATE = 4 };
@@ -140,7 +140,7 @@ private:
 // --- GameObject ---
 
 class GameObject : public Object {
-public:
+  public:
     GameObject(Engine& engine, Scene* scene, std::string name);
     ~GameObject() override;
 
@@ -205,7 +205,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-private:
+  private:
     friend class Transform;
     friend class Engine;
     friend class Scene;

@@ -13,7 +13,7 @@
 namespace mb {
 
 class Observables : public EngineModule {
-public:
+  public:
     using Reader = std::function<std::string()>;
     void Publish(std::string name, Reader reader) { readers_[std::move(name)] = std::move(reader); }
     void Withdraw(std::string_view name) {
@@ -26,7 +26,7 @@ public:
         return it->second();
     }
 
-private:
+  private:
     std::map<std::string, Reader, std::less<>> readers_;
 };
 

@@ -52,9 +52,13 @@ void WaitUntil::await_suspend(Routine::Handle h) {
     p.until = std::move(predicate);
 }
 
-void EndOfFrame::await_suspend(Routine::Handle h) const { h.promise().wait = WaitKind::EndOfFrame; }
+void EndOfFrame::await_suspend(Routine::Handle h) const {
+    h.promise().wait = WaitKind::EndOfFrame;
+}
 
-bool RoutineHandle::IsRunning() const { return scheduler && scheduler->IsRunning(*this); }
+bool RoutineHandle::IsRunning() const {
+    return scheduler && scheduler->IsRunning(*this);
+}
 
 void RoutineHandle::Stop() const {
     if (scheduler) scheduler->Stop(*this);
@@ -161,12 +165,18 @@ bool RoutineScheduler::Ready(const Entry& e, bool endOfFrame) const {
     const auto& p = e.coroutine.promise();
     if (endOfFrame) return p.wait == WaitKind::EndOfFrame;
     switch (p.wait) {
-        case WaitKind::Seconds: return *time_ >= p.resumeAt - 1e-9;
-        case WaitKind::NextFrame: return *frame_ > p.frame;
-        case WaitKind::Until: return *frame_ > p.frame && p.until();
-        case WaitKind::Routine: return !p.awaited.IsRunning();
-        case WaitKind::EndOfFrame: return false;
-        case WaitKind::None: return true;
+        case WaitKind::Seconds:
+            return *time_ >= p.resumeAt - 1e-9;
+        case WaitKind::NextFrame:
+            return *frame_ > p.frame;
+        case WaitKind::Until:
+            return *frame_ > p.frame && p.until();
+        case WaitKind::Routine:
+            return !p.awaited.IsRunning();
+        case WaitKind::EndOfFrame:
+            return false;
+        case WaitKind::None:
+            return true;
     }
     return false;
 }

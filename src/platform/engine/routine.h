@@ -42,13 +42,13 @@ struct RoutineHandle {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
-        const double* time = nullptr;      // the scheduler's clock, set when started
+        const double* time = nullptr;  // the scheduler's clock, set when started
         const uint64_t* frameCount = nullptr;
         WaitKind wait = WaitKind::None;
-        double resumeAt = 0;         // Seconds: scaled game time to resume at
-        uint64_t frame = 0;          // NextFrame / Until: frame the wait began in
+        double resumeAt = 0;  // Seconds: scaled game time to resume at
+        uint64_t frame = 0;   // NextFrame / Until: frame the wait began in
         std::function<bool()> until;
         RoutineHandle awaited;
 
@@ -74,7 +74,7 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -109,7 +109,7 @@ struct EndOfFrame {
 
 // Runs every routine of every component. Owned by the engine; one per engine.
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler(const double* gameTime, const uint64_t* frameCount);
     ~RoutineScheduler();
 
@@ -124,7 +124,7 @@ public:
     void ResumeEndOfFrame();  // frame step "end-of-frame routines"
     size_t RunningCount() const;
 
-private:
+  private:
     struct Entry {
         Routine::Handle coroutine;
         Handle<Component> owner;

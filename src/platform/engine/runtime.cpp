@@ -9,6 +9,8 @@ void Runtime::MoveClock(double seconds) {
         static_cast<SystemClock*>(clock_.get())->Move(seconds);
 }
 
-void Runtime::UseManualClock(DateTime start) { clock_ = std::make_unique<ManualClock>(start); }
+void Runtime::UseManualClock(DateTime start) {
+    clock_ = std::make_unique<ManualClock>(start);
+}
 
 }  // namespace mb

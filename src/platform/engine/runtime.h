@@ -13,7 +13,7 @@
 namespace mb {
 
 class Runtime : public EngineModule {
-public:
+  public:
     Runtime() : clock_(std::make_unique<SystemClock>()) {}
 
     DateTime Now() const { return clock_->Now(); }
@@ -26,7 +26,7 @@ public:
     Random random;
     std::filesystem::path dataDir;
 
-private:
+  private:
     std::unique_ptr<Clock> clock_;
 };
 

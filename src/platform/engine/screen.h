@@ -9,7 +9,7 @@
 namespace mb {
 
 class Screen : public EngineModule {
-public:
+  public:
     int width = 1080;
     int height = 1920;
     Rect safeArea{0, 0, 1080, 1920};

@@ -9,14 +9,14 @@
 namespace mb {
 
 class Web : public EngineModule {
-public:
+  public:
     // Until the app installs a real client, requests are recorded and answered with an error.
     Web() : client_(std::make_unique<RecordingWebClient>(WebLimits{})) {}
     void Use(std::unique_ptr<WebClient> client) { client_ = std::move(client); }
     WebClient& Client() { return *client_; }
     void SampleInput() override { client_->Poll(); }
 
-private:
+  private:
     std::unique_ptr<WebClient> client_;
 };
 

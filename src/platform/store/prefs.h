@@ -11,7 +11,7 @@
 namespace mb {
 
 class Prefs : public EngineModule, public KeyValueStore {
-public:
+  public:
     Prefs() : store_(SettingsStore::InMemory()) {}
 
     void Open(const std::filesystem::path& file) { store_ = SettingsStore::Open(file); }
@@ -42,7 +42,7 @@ public:
     void DeleteAll() override { store_->DeleteAll(); }
     bool Save() override { return store_->Save(); }
 
-private:
+  private:
     std::unique_ptr<SettingsStore> store_;
 };
 

@@ -19,7 +19,7 @@ struct Journal {
 };
 
 class Recorder : public Component {
-public:
+  public:
     explicit Recorder(Journal* j) : journal_(j) {}
     void Awake() override { Note("awake"); }
     void OnEnable() override { Note("enable"); }
@@ -31,7 +31,7 @@ public:
     void OnApplicationFocus(bool f) override { Note(f ? "focus" : "unfocus"); }
     void OnApplicationQuit() override { Note("quit"); }
 
-private:
+  private:
     void Note(const char* what) { journal_->lines.push_back(Name() + ":" + what); }
     Journal* journal_;
 };

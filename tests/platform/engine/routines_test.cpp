@@ -20,7 +20,7 @@ struct FrameGuard {
 };
 
 class Worker : public Component {
-public:
+  public:
     std::vector<std::string> log;
     std::shared_ptr<int> framesDestroyed = std::make_shared<int>(0);
     bool flag = false;

@@ -10,7 +10,7 @@ constexpr float FRAME = 1.0f / 60.0f;
 // Keeps the first copy across scene loads; later copies remove themselves, like the game's
 // shared ads and store objects.
 class KeepFirst : public Component {
-public:
+  public:
     void Awake() override {
         for (auto& root : GetEngine().PersistentScene().Roots())
             if (root.get() != &GetGameObject() && root->Name() == Name()) {
