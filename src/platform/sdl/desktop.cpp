@@ -1,0 +1,151 @@
+#include "platform/sdl/desktop.h"
+
+#include <SDL.h>
+
+#include <future>
+#include <string>
+
+#include "platform/engine/audio.h"
+#include "platform/engine/log.h"
+#include "platform/engine/screen.h"
+#include "platform/sdl/desktop_input.h"
+#include "platform/sdl/desktop_pacing.h"
+#include "platform/sdl/desktop_window.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/sdl_audio.h"
+
+namespace mb {
+namespace {
+
+// SDL_Quit runs after everything that used SDL is gone: declare this first.
+struct SdlLifetime {
+    bool started = false;
+    ~SdlLifetime() {
+        if (started) SDL_Quit();
+    }
+};
+
+// How long a minimised or hidden window sleeps between looks at the event queue.
+constexpr int MINIMISED_WAIT_MS = 250;
+
+class Stopwatch {
+  public:
+    Stopwatch() : frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
+    double Seconds() const { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency_; }
+
+  private:
+    double frequency_;
+};
+
+}  // namespace
+
+int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width, int height) {
+    const Stopwatch clock;
+    const double started = clock.Seconds();
+    // Rendering the clips takes as long as opening a window: do both at once.
+    auto clips = std::async(std::launch::async, SynthesizeDefaultClips, SdlAudio::CLIP_SAMPLE_RATE);
+
+    SdlLifetime sdl;
+    SDL_SetHint(SDL_HINT_APP_NAME, "Meadowby");
+    // Leave the desktop compositor running: this is a windowed game, not a full-screen one.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log("desktop: cannot start SDL video: {}", SDL_GetError());
+        return 1;
+    }
+    sdl.started = true;
+
+    DesktopWindow window;
+    std::string error;
+    if (!window.Open("Meadowby", width, height, error)) {
+        Log("desktop: cannot open a window: {}", error);
+        return 1;
+    }
+    WindowSizes sizes = window.Sizes();
+
+    SessionOptions sessionOptions = options;
+    sessionOptions.headless = false;
+    sessionOptions.screenWidth = sizes.pixelWidth;
+    sessionOptions.screenHeight = sizes.pixelHeight;
+    // Clips exist before the first scene is built, so its components find them in Awake.
+    SceneSetup withSound = [&setup, &clips](Engine& e) {
+        auto& registry = e.Module<AudioClips>();
+        for (auto& clip : clips.get()) registry.Register(std::move(clip));
+        if (setup) setup(e);
+    };
+    GameSession session(sessionOptions, withSound);
+    Engine& engine = session.GetEngine();
+    Screen& screen = engine.Module<Screen>();
+
+    Renderer renderer(window.Renderer());
+    bool presented = false;
+    engine.renderHook = [&] {
+        renderer.DrawFrame(engine, screen.width, screen.height);
+        SDL_RenderPresent(window.Renderer());
+        if (!presented) {
+            presented = true;
+            Log("desktop: first frame presented {:.0f} ms after start ({}{}, {}x{})",
+                (clock.Seconds() - started) * 1000, window.RendererName(),
+                window.PresentWaitsForVsync() ? ", vsync" : "", screen.width, screen.height);
+        }
+    };
+
+    DesktopInput input(engine);
+    input.SetSizes(sizes.windowWidth, sizes.windowHeight, sizes.pixelWidth, sizes.pixelHeight);
+
+    SdlAudio audio;
+    audio.Open(engine.Module<AudioSystem>());
+
+    FramePacer pacer(window.PresentWaitsForVsync());
+    double last = clock.Seconds();
+    bool running = true;
+    auto dispatch = [&](const SDL_Event& event) {
+        switch (input.Handle(event)) {
+            case DesktopInput::Action::Quit:
+                running = false;
+                break;
+            case DesktopInput::Action::ToggleFullscreen:
+                window.ToggleFullscreen();
+                break;
+            case DesktopInput::Action::None:
+                break;
+        }
+    };
+
+    while (running) {
+        SDL_Event event;
+        if (input.Paused()) {
+            // Nothing to show: sleep until the window comes back instead of spinning.
+            if (SDL_WaitEventTimeout(&event, MINIMISED_WAIT_MS)) dispatch(event);
+            while (running && SDL_PollEvent(&event)) dispatch(event);
+            last = clock.Seconds();
+            pacer.Reset();
+            continue;
+        }
+        while (running && SDL_PollEvent(&event)) dispatch(event);
+        if (!running) break;
+
+        // Asked every frame rather than on resize events: full-screen switches and moves to a
+        // display of another density change the drawable without a size event of their own.
+        if (WindowSizes now = window.Sizes(); !(now == sizes)) {
+            sizes = now;
+            input.SetSizes(sizes.windowWidth, sizes.windowHeight, sizes.pixelWidth,
+                           sizes.pixelHeight);
+            screen.SetSize(sizes.pixelWidth, sizes.pixelHeight);
+        }
+
+        double frameStart = clock.Seconds();
+        session.Frame(static_cast<float>(frameStart - last));
+        last = frameStart;
+
+        double wait = pacer.AfterPresent(clock.Seconds());
+        if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    }
+
+    session.Quit();
+    audio.Close();
+    engine.renderHook = nullptr;
+    return 0;
+}
+
+}  // namespace mb

@@ -1,0 +1,34 @@
+// Frame pacing for the window loop: with a present that waits for the display the loop runs
+// free; without one (or when that wait turns out not to happen) frames are held to 60 per second.
+// Pure arithmetic on timestamps, so it can be checked without a display.
+#pragma once
+
+namespace mb {
+
+class FramePacer {
+  public:
+    static constexpr double CAP_INTERVAL = 1.0 / 60.0;
+    // A display faster than this is not believed: the present is not waiting.
+    static constexpr double FASTEST_VSYNC_INTERVAL = 1.0 / 300.0;
+    static constexpr int PROBE_FRAMES = 60;
+
+    explicit FramePacer(bool presentWaitsForVsync) : vsync_(presentWaitsForVsync) {}
+
+    // Call once per frame after presenting, with a monotonic time in seconds. Returns how long to
+    // sleep before the next frame (0: go on at once).
+    double AfterPresent(double now);
+    // The loop paused (minimised): the next frame starts a fresh schedule.
+    void Reset() { started_ = false; }
+
+    // Whether frames are being held to 60 per second by the timer.
+    bool Capped() const { return !vsync_; }
+
+  private:
+    bool vsync_;
+    bool started_ = false;
+    double deadline_ = 0;  // capped: when the next frame is due
+    double probeStart_ = 0;
+    int probeFrames_ = 0;
+};
+
+}  // namespace mb

@@ -1,0 +1,80 @@
+#include "platform/sdl/desktop_window.h"
+
+#include <SDL.h>
+
+#include "platform/engine/log.h"
+#include "platform/sdl/app_icon.h"
+
+namespace mb {
+
+DesktopWindow::~DesktopWindow() {
+    Close();
+}
+
+bool DesktopWindow::Open(const std::string& title, int width, int height, std::string& error) {
+    Close();
+    // Hidden until the renderer exists: an OpenGL renderer makes SDL replace the window with
+    // one of another visual, and the replaced one should never reach the screen.
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    if (!window_) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 90, 160);
+
+    // Best first: a driver that waits for the display, then any driver, then pixels in memory.
+    // SDL_RENDER_DRIVER in the environment still picks the driver.
+    const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
+                            SDL_RENDERER_PRESENTVSYNC, 0, SDL_RENDERER_SOFTWARE};
+    for (Uint32 flags : tries) {
+        renderer_ = SDL_CreateRenderer(window_, -1, flags);
+        if (renderer_) break;
+    }
+    if (!renderer_) {
+        error = SDL_GetError();
+        Close();
+        return false;
+    }
+    // Set on the window that stays (see above).
+    if (SDL_Surface* icon = CreateAppIconSurface(64)) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+    SDL_ShowWindow(window_);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        rendererName_ = info.name ? info.name : "";
+    }
+    return true;
+}
+
+void DesktopWindow::Close() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+    vsync_ = false;
+}
+
+WindowSizes DesktopWindow::Sizes() const {
+    WindowSizes s;
+    if (!window_) return s;
+    SDL_GetWindowSize(window_, &s.windowWidth, &s.windowHeight);
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &s.pixelWidth, &s.pixelHeight) != 0) {
+        s.pixelWidth = s.windowWidth;
+        s.pixelHeight = s.windowHeight;
+    }
+    return s;
+}
+
+void DesktopWindow::ToggleFullscreen() {
+    if (!window_) return;
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log("desktop: full screen switch failed: {}", SDL_GetError());
+}
+
+}  // namespace mb

@@ -1,0 +1,46 @@
+// The game window: a resizable SDL window with its icon and an SDL renderer (vsync where the
+// driver offers it), full-screen toggling, and the sizes the input and the Screen module need.
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace mb {
+
+struct WindowSizes {
+    int windowWidth = 0, windowHeight = 0;  // SDL window units (mouse coordinates)
+    int pixelWidth = 0, pixelHeight = 0;    // drawable pixels
+    bool operator==(const WindowSizes&) const = default;
+};
+
+class DesktopWindow {
+  public:
+    DesktopWindow() = default;
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Needs SDL's video subsystem. On failure returns false with SDL's reason in `error`.
+    bool Open(const std::string& title, int width, int height, std::string& error);
+    void Close();
+
+    SDL_Window* Window() const { return window_; }
+    SDL_Renderer* Renderer() const { return renderer_; }
+    // Whether presenting waits for the display: then the loop needs no timer of its own.
+    bool PresentWaitsForVsync() const { return vsync_; }
+    const std::string& RendererName() const { return rendererName_; }
+
+    WindowSizes Sizes() const;
+    // Switches between a window and borderless full screen at the desktop's resolution.
+    void ToggleFullscreen();
+
+  private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool vsync_ = false;
+    std::string rendererName_;
+};
+
+}  // namespace mb

@@ -1,0 +1,49 @@
+// Sound output: one SDL audio device whose callback pulls mono float samples from the engine's
+// AudioSystem. Without a usable device the game runs silent; that is logged once, not an error.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace mb {
+
+class AudioSystem;
+struct AudioClip;
+
+// The game's default clips with their samples, the same RegisterDefaultClips(clips, true,
+// sampleRate) makes, in its order, rendered on all cores: start-up runs this beside opening the
+// window.
+std::vector<std::shared_ptr<AudioClip>> SynthesizeDefaultClips(int sampleRate);
+
+class SdlAudio {
+  public:
+    static constexpr int SAMPLE_RATE = 48000;
+    // The clips' own rate (the engine's default): the synthesized sounds lose nothing audible at
+    // it, it halves their memory, and the mixer interpolates up to the device.
+    static constexpr int CLIP_SAMPLE_RATE = 22050;
+
+    SdlAudio() = default;
+    ~SdlAudio() { Close(); }
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // Starts SDL's audio subsystem and plays `system` until Close. The system must outlive the
+    // device. False (with one log line) when there is no device to play on.
+    bool Open(AudioSystem& system);
+    // Stops the callback; after this returns the system is no longer touched.
+    void Close();
+
+    bool IsOpen() const { return device_ != 0; }
+    int SampleRate() const { return sampleRate_; }
+
+  private:
+    static void Callback(void* user, uint8_t* stream, int length);
+
+    AudioSystem* system_ = nullptr;
+    uint32_t device_ = 0;
+    int sampleRate_ = 0;
+    bool subsystemStarted_ = false;
+};
+
+}  // namespace mb

@@ -1,0 +1,254 @@
+// The desktop front end in a real window on a private X server: clicks made through the window
+// system reach the game at the right pixel, a resize reaches the Screen module, a hidden window
+// loses focus and idles, and closing the window quits the session (which saves) with exit 0.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <tuple>
+
+#include "app/game_session.h"
+#include "app/showcase_scene.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/input.h"
+#include "platform/engine/screen.h"
+#include "platform/sdl/desktop.h"
+#include "platform/store/prefs.h"
+#include "platform/store/settings_store.h"
+#include "x_session.h"
+
+namespace mb {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scene that reports what the game saw: every press and screen size as a line in a plain file
+// (readable while the game runs), and the press count and a quit mark in the settings store.
+class Probe : public Component {
+  public:
+    explicit Probe(fs::path log) : log_(std::move(log)) {}
+
+    void Update() override {
+        Engine& e = GetEngine();
+        const Screen& screen = e.Module<Screen>();
+        if (screen.width != width_ || screen.height != height_) {
+            width_ = screen.width;
+            height_ = screen.height;
+            Write("size " + std::to_string(width_) + " " + std::to_string(height_));
+        }
+        Input& input = e.Module<Input>();
+        if (input.PointerDown()) {
+            Vec2 p = input.PointerDownPosition();
+            std::ostringstream line;
+            line << "down " << p.x << " " << p.y;
+            Write(line.str());
+            auto& prefs = e.Module<Prefs>();
+            prefs.SetInt("Probe_Presses", prefs.GetInt("Probe_Presses") + 1);
+            prefs.Save();
+        }
+    }
+
+    void OnApplicationFocus(bool hasFocus) override { Write(hasFocus ? "focus 1" : "focus 0"); }
+
+    void OnApplicationQuit() override {
+        auto& prefs = GetEngine().Module<Prefs>();
+        prefs.SetInt("Probe_Quit", 1);
+        prefs.Save();
+    }
+
+  private:
+    void Write(const std::string& line) { std::ofstream(log_, std::ios::app) << line << "\n"; }
+    fs::path log_;
+    int width_ = 0, height_ = 0;
+};
+
+bool Contains(const fs::path& file, const std::string& line) {
+    std::ifstream in(file);
+    for (std::string l; std::getline(in, l);)
+        if (l == line) return true;
+    return false;
+}
+
+std::string Slurp(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        static std::atomic<int> serial{0};
+        path = fs::temp_directory_path() /
+               ("mb-desktop-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+class DesktopRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!xtest::OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (./dev installs it)";
+        ASSERT_TRUE(xtest::OnPath("xdotool")) << "xdotool is not installed (./dev installs it)";
+        std::string error;
+        ASSERT_TRUE(xvfb.Start("600x1000x24", error)) << error;
+    }
+
+    std::map<std::string, std::string> Env() const {
+        return {{"DISPLAY", xvfb.Display()}, {"SDL_AUDIODRIVER", "dummy"}};
+    }
+
+    xtest::Xvfb xvfb;
+    TempDir data;
+};
+
+TEST_F(DesktopRun, ClicksResizeAndCloseReachTheGame) {
+    const fs::path log = data.path / "probe.log";
+    xtest::Child game = xtest::Child::Fork(Env(), [&] {
+        SessionOptions options;
+        options.dataDir = data.path;
+        options.firstScene = "Probe";
+        SceneSetup setup = [log](Engine& e) {
+            e.RegisterScene("Probe", 0,
+                            [log](Scene& s) { s.CreateObject("probe").AddComponent<Probe>(log); });
+        };
+        return RunDesktop(options, setup, 540, 960);
+    });
+    ASSERT_TRUE(game.Started());
+
+    // The game's first frame has run once the probe reports the screen.
+    ASSERT_TRUE(xtest::WaitFor(20, [&] { return Contains(log, "size 540 960"); })) << Slurp(log);
+    auto window = xtest::FindWindow(xvfb.Display(), "Meadowby", 10);
+    ASSERT_TRUE(window) << "no window titled Meadowby appeared";
+
+    // Window pixel (100, 200) from the top-left is (100.5, 759.5) from the bottom-left.
+    ASSERT_TRUE(xtest::Click(xvfb.Display(), *window, 100, 200));
+    EXPECT_TRUE(xtest::WaitFor(10, [&] { return Contains(log, "down 100.5 759.5"); }))
+        << Slurp(log);
+
+    ASSERT_TRUE(xtest::ResizeWindow(xvfb.Display(), *window, 300, 400));
+    ASSERT_TRUE(xtest::WaitFor(10, [&] { return Contains(log, "size 300 400"); })) << Slurp(log);
+    ASSERT_TRUE(xtest::Click(xvfb.Display(), *window, 10, 20));
+    EXPECT_TRUE(xtest::WaitFor(10, [&] { return Contains(log, "down 10.5 379.5"); })) << Slurp(log);
+
+    // A hidden window tells the game it lost focus and sleeps instead of drawing.
+    ASSERT_TRUE(xtest::ShowWindow(xvfb.Display(), *window, false));
+    ASSERT_TRUE(xtest::WaitFor(10, [&] { return Contains(log, "focus 0"); })) << Slurp(log);
+    double cpuBefore = xtest::CpuSeconds(game.Pid());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_LT(xtest::CpuSeconds(game.Pid()) - cpuBefore, 0.1) << "busy while hidden";
+    ASSERT_TRUE(xtest::ShowWindow(xvfb.Display(), *window, true));
+    ASSERT_TRUE(xtest::WaitFor(10, [&] { return Contains(log, "focus 1"); })) << Slurp(log);
+
+    std::string error;
+    ASSERT_TRUE(xtest::RequestClose(xvfb.Display(), *window, error)) << error;
+    std::string how;
+    std::optional<int> code = game.Wait(20, &how);
+    ASSERT_TRUE(code) << how;
+    EXPECT_EQ(*code, 0);
+
+    auto store = SettingsStore::Open(data.path / "settings.db");
+    EXPECT_EQ(store->GetInt("Probe_Presses"), 2);
+    EXPECT_EQ(store->GetInt("Probe_Quit"), 1) << "closing the window did not run the quit";
+}
+
+// The meadowby program (built next to this test) as `./dev play` runs it, on the showcase scene.
+fs::path GameBinary() {
+    return fs::read_symlink("/proc/self/exe").parent_path() / "meadowby";
+}
+
+// Where a canvas element of the showcase lies in a 540 x 960 window (top-left origin), worked
+// out by building the scene headless at that size.
+struct ShowcasePoints {
+    int buttonX = 0, buttonY = 0;
+    int statusX = 0, statusY = 0;
+};
+ShowcasePoints LocateShowcase() {
+    Engine engine;
+    engine.Module<Screen>().SetSize(540, 960);
+    RegisterShowcaseScene(engine);
+    engine.LoadSceneNow(SHOWCASE_SCENE);
+    engine.RunFrame(1.0f / 60);
+    auto at = [&](const char* name) {
+        GameObject* o = engine.Find(name);
+        RectTransform* rt = o ? o->GetComponent<RectTransform>() : nullptr;
+        Vec2 p = rt ? ScreenPointOf(*rt) : Vec2{-1, -1};
+        return std::pair{static_cast<int>(p.x), static_cast<int>(960 - p.y)};
+    };
+    ShowcasePoints s;
+    std::tie(s.buttonX, s.buttonY) = at(SHOWCASE_BUTTON);
+    std::tie(s.statusX, s.statusY) = at(SHOWCASE_STATUS);
+    return s;
+}
+
+TEST_F(DesktopRun, GameWindowAnswersAClickAndClosesCleanly) {
+    const fs::path game = GameBinary();
+    ASSERT_TRUE(fs::exists(game)) << game << " is not built";
+    const ShowcasePoints points = LocateShowcase();
+    ASSERT_GT(points.buttonX, 0);
+    ASSERT_GT(points.statusX, 0);
+
+    // Drawn in memory, so the GL driver stays unloaded: under the sanitizers the game's exit is
+    // then checked for leaks with one exception, SDL 2's D-Bus connection, which SDL never
+    // shuts down (GL drivers leak too, but from unloaded code no suppression can name).
+    auto env = Env();
+    env["SDL_RENDER_DRIVER"] = "software";
+    env["SDL_FRAMEBUFFER_ACCELERATION"] = "0";
+    const fs::path suppressions = data.path / "lsan.supp";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    env["LSAN_OPTIONS"] =
+        (lsan && *lsan ? std::string(lsan) + ":" : "") + "suppressions=" + suppressions.string();
+
+    const fs::path output = data.path / "game.log";
+    xtest::Child child = xtest::Child::Spawn({game.string(), "--size", "540x960", "--data-dir",
+                                              data.path.string(), "--scene", SHOWCASE_SCENE},
+                                             env, output);
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(xtest::WaitFor(20, [&] {
+        return Slurp(output).find("first frame presented") != std::string::npos;
+    })) << Slurp(output);
+    auto window = xtest::FindWindow(xvfb.Display(), "Meadowby", 10);
+    ASSERT_TRUE(window) << "no window titled Meadowby appeared\n" << Slurp(output);
+
+    // The status line under the buttons: what it shows changes when the button is pressed.
+    std::string error;
+    auto status = [&] {
+        return xtest::Capture(xvfb.Display(), *window, points.statusX - 100, points.statusY - 10,
+                              200, 20, error);
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::vector<uint32_t> before = status();
+    ASSERT_FALSE(before.empty()) << error;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(status(), before) << "the status line changes by itself; it cannot show the click";
+
+    ASSERT_TRUE(xtest::Click(xvfb.Display(), *window, points.buttonX, points.buttonY));
+    EXPECT_TRUE(xtest::WaitFor(10, [&] { return status() != before; }))
+        << "the window did not react to a click on " << SHOWCASE_BUTTON;
+
+    ASSERT_TRUE(xtest::RequestClose(xvfb.Display(), *window, error)) << error;
+    std::string how;
+    std::optional<int> code = child.Wait(20, &how);
+    ASSERT_TRUE(code) << how << "\n" << Slurp(output);
+    EXPECT_EQ(*code, 0) << Slurp(output);
+    // What the game left behind is a sound store, not a half-written one.
+    auto store = SettingsStore::Open(data.path / "settings.db");
+    EXPECT_FALSE(store->MovedAsidePath()) << *store->MovedAsidePath();
+}
+
+}  // namespace
+}  // namespace mb
