@@ -1,0 +1,12 @@
+#include "core/never_darken.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/services.h"
+
+namespace mb {
+
+void NeverDarken::Start() {
+    GetEngine().Module<Services>().Sleep().SetNeverSleep(true);
+}
+
+}  // namespace mb
