@@ -1,8 +1,10 @@
 // The main scene's composition root: holds every manager of the scene, wires them in a fixed
 // order when the scene starts and drives the scene's per-frame steps. Managers of the same scene
-// live exactly as long as it, so they reach each other through these plain pointers.
+// live exactly as long as it, so they reach each other through these plain pointers; the two
+// objects that outlive scene loads ("Ads", "App_Store") are held by handles.
 #pragma once
 
+#include "platform/engine/handle.h"
 #include "platform/engine/object.h"
 
 namespace mb {
@@ -15,7 +17,7 @@ class FormsManager;
 class Hint;
 
 class Main : public Component {
-public:
+  public:
     // Set when the scene is built.
     EventsManager* eventsManager = nullptr;
     CharacterValues* characterValues = nullptr;
@@ -24,9 +26,18 @@ public:
     FormsManager* formsManager = nullptr;
     Hint* hint = nullptr;
 
+    // Found at start (InitNullObjects): the surviving store-links and ads objects. Their
+    // components are taken from them once those components exist.
+    Handle<GameObject> appStoreObject;
+    Handle<GameObject> adsObject;
+
     void Start() override;   // the start sequence
     void Update() override;  // the per-frame steps, in order
     void InitNullObjects();
+
+  private:
+    // The start sequence runs in one frame; the per-frame steps begin on the next one.
+    bool startedThisFrame_ = false;
 };
 
 }  // namespace mb

@@ -1,0 +1,94 @@
+// The main scene's start sequence and per-frame wiring, seen through the real scene.
+#include <string>
+#include <vector>
+
+#include "core/level_up_manager.h"
+#include "mainscene_fixture.h"
+#include "platform/engine/audio.h"
+#include "platform/notify/notifications.h"
+#include "ui/events_manager.h"
+#include "ui/forms_manager.h"
+
+namespace mb {
+namespace {
+
+TEST_F(MainSceneTest, TheStartPointsTheManagersAtTheRootAndLoadsTheRecord) {
+    engine.LoadSceneNow(MAIN_SCENE);
+    Main& root = Root();
+    EXPECT_EQ(root.eventsManager->main, nullptr);
+    EXPECT_FALSE(root.characterValues->IsLoadPrefs);
+    Frames(1);
+    EXPECT_EQ(root.eventsManager->main, &root);
+    EXPECT_EQ(root.formsManager->main, &root);
+    EXPECT_EQ(root.characterValues->main, &root);
+    EXPECT_EQ(root.levelUpManager->main, &root);
+    EXPECT_TRUE(root.characterValues->IsLoadPrefs);
+    EXPECT_TRUE(root.characterValues->AlreadyRun);
+    // The level-up effects start stopped.
+    EXPECT_FALSE(root.levelUpManager->particlesGOLeafs->IsPlaying());
+    EXPECT_FALSE(root.levelUpManager->particlesGORainbowLights->IsPlaying());
+}
+
+// A level-up earned in a side scene (the walk game writes XP above 100) is presented during the
+// start: the record is loaded before the level-up manager shows the XP, and the forms manager can
+// already open forms by then.
+TEST_F(MainSceneTest, XpEarnedInASideSceneLevelsUpDuringTheStart) {
+    Store().SetInt(MainPrefs::PREF_XP, 250);
+    Store().SetInt(MainPrefs::PREF_LEVEL, 3);
+    Store().SetInt(MainPrefs::PREF_COINS, 40);
+    StartScene();
+    EXPECT_EQ(Values().Level, 4);
+    EXPECT_EQ(Values().XP, 0);
+    EXPECT_EQ(Values().Coins, 50);
+    EXPECT_EQ(TextOf(MainSceneNames::TEXT_LEVEL), "4");
+    EXPECT_EQ(TextOf(MainSceneNames::TEXT_XP), "XP: 0%");
+    EXPECT_TRUE(Root().levelUpManager->particlesGOLeafs->IsPlaying());
+    FormsManager& forms = *Root().formsManager;
+    EXPECT_EQ(forms.LastOpenedFormIndex, FormsManager::FORM_LEVEL_UP);
+    EXPECT_TRUE(forms.IsFormOpened);
+    EXPECT_TRUE(forms.currentForm.Alive());
+}
+
+TEST_F(MainSceneTest, NoLevelUpWithoutEnoughXp) {
+    Store().SetInt(MainPrefs::PREF_XP, 99);
+    StartScene();
+    EXPECT_EQ(Values().Level, 1);
+    EXPECT_EQ(Values().XP, 99);
+    EXPECT_FALSE(Root().formsManager->IsFormOpened);
+    EXPECT_FALSE(Root().levelUpManager->particlesGOLeafs->IsPlaying());
+}
+
+TEST_F(MainSceneTest, TheNotificationPermissionIsAskedAtEveryStartUntilGranted) {
+    auto& notifications = engine.Module<Notifications>();
+    notifications.SetPermissionAnswer(PermissionState::Denied);
+    StartScene();
+    Frames(1);  // requests are answered on the next frame
+    EXPECT_EQ(notifications.Permission(POST_NOTIFICATIONS_PERMISSION), PermissionState::Denied);
+
+    // Coming home again asks again; this time the player agrees.
+    notifications.SetPermissionAnswer(PermissionState::Granted);
+    engine.LoadScene(MAIN_SCENE);
+    Frames(3);
+    EXPECT_EQ(notifications.Permission(POST_NOTIFICATIONS_PERMISSION), PermissionState::Granted);
+}
+
+TEST_F(MainSceneTest, EveryCanvasButtonReportsToTheDispatcher) {
+    StartScene();
+    std::vector<Button*> buttons;
+    Object(MainSceneNames::MAIN_CANVAS).GetComponentsInChildren(buttons);
+    ASSERT_GE(buttons.size(), 10u);
+    std::vector<std::string> names;
+    for (Button* b : buttons) names.push_back(b->GetGameObject().Name());
+    auto& audio = engine.Module<AudioSystem>();
+    for (const std::string& name : names) {
+        audio.ClearHistory();
+        Press(name);
+        // The dispatcher plays the click before it acts on the name.
+        bool clicked = false;
+        for (const PlayedSound& s : audio.History()) clicked |= s.clip == "click";
+        EXPECT_TRUE(clicked) << name;
+    }
+}
+
+}  // namespace
+}  // namespace mb
