@@ -1,0 +1,71 @@
+// The main scene's button dispatcher: every canvas button, and every button inside a form,
+// reports its object here, and the first row of the table whose name matches the button's object
+// name runs (a name ending in '*' matches by prefix). Every press plays the click sound first; a
+// name that matches no row plays the watched "Click" animation.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/engine/animator.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/object.h"
+
+namespace mb {
+
+class Main;
+class EventsManager;
+
+// How the dispatcher animates the pressed button before the row's action runs.
+enum class PressAnimation {
+    None,
+    Animate,  // AnimateButtonWithoutEvent: "Click", unwatched
+};
+
+struct DispatchRow {
+    std::string_view name;  // exact, or a prefix when it ends in '*'
+    PressAnimation press = PressAnimation::None;
+    // Null while the row's action is still to come: the press then only sounds and animates.
+    void (*action)(EventsManager& events, GameObject& button) = nullptr;
+};
+
+class EventsManager : public Component {
+  public:
+    static constexpr std::string_view STATE_CLICK = "Click";
+
+    // The table of the main scene, in matching order.
+    static std::span<const DispatchRow> MainRows();
+    // True when the row's name matches the object name (by prefix for a trailing '*').
+    static bool Matches(std::string_view rowName, std::string_view objectName);
+
+    Main* main = nullptr;
+    Handle<Animator> currentAnimator;  // the button animated last
+    bool isAnimationStarted = false;   // a watched click animation runs
+    float normalizedLength = 0.99f;    // where a watched click counts as finished
+    // The rows this dispatcher runs; must outlive it (static tables).
+    std::span<const DispatchRow> rows = MainRows();
+
+    void Initialize(Main& mainRoot) { main = &mainRoot; }
+
+    // The one entry for every button: the button passes its own object.
+    void CanvasButtonEvent(GameObject& buttonObject);
+    // Runs with the button's name once a watched click animation has finished. Nothing in the
+    // main scene needs it yet.
+    void CanvasButtonStartEvent(std::string_view buttonName);
+    void AnimateButtonWithoutEvent(GameObject& buttonObject);
+    void UpdateCurrentAnimatiorAndStartEvent(GameObject& buttonObject);
+    void StartAnimationClick();
+    bool IsPlayingAnimation() const;
+
+    // Points the click of every Button under `root` (root included) at this dispatcher. A subtree
+    // that carries a dispatcher of its own (a form) is left to that one.
+    void BindButtons(GameObject& root);
+
+    // The click watch.
+    void Update() override;
+
+  private:
+    void Bind(GameObject& object, const GameObject& root);
+};
+
+}  // namespace mb

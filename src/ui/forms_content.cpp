@@ -1,0 +1,255 @@
+// The forms are laid out at the 1080 x 1920 reference: a dimmed backdrop over the whole screen
+// (it also keeps presses off the canvas below) and a rounded panel in the middle that grows in on
+// "Open" and shrinks away on "Close". Touch targets are at least 120 px, texts at least 36 px.
+#include "ui/forms_content.h"
+
+#include <string>
+#include <vector>
+
+#include "core/main_content.h"
+#include "ui/events_manager.h"
+#include "ui/form_components.h"
+
+namespace mb {
+
+namespace {
+
+using namespace palette;
+using F = MainForms;
+
+constexpr Color WHITE{1, 1, 1, 1};
+constexpr Color BACKDROP = Color::Rgb(34, 44, 72, 150);
+constexpr Color RIBBON = Color::Rgb(255, 190, 72);
+constexpr Color SOFT_SKY = Color::Rgb(226, 242, 255);
+constexpr Color EXIT_RED = Color::Rgb(244, 112, 102);
+
+// An element at `r`, measured from the parent's bottom-left corner.
+RectTransform& Place(GameObject& parent, std::string_view name, Rect r) {
+    GameObject& o = parent.CreateChild(std::string(name));
+    auto& rt = o.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+    rt.anchoredPosition = {r.x, r.y};
+    rt.sizeDelta = {r.width, r.height};
+    return rt;
+}
+
+Image& AddImage(GameObject& parent, std::string_view name, Rect r, const std::string& sprite,
+                Color color) {
+    Image& image = Place(parent, name, r).GetGameObject().AddComponent<Image>(sprite, color);
+    image.raycastTarget = false;
+    return image;
+}
+
+Text& AddText(GameObject& parent, std::string_view name, Rect r, std::string_view text, int size,
+              Color color, bool bold = false) {
+    Text& t = Place(parent, name, r).GetGameObject().AddComponent<Text>(std::string(text), size);
+    t.color = color;
+    t.alignment = TextAnchor::MiddleCenter;
+    t.bold = bold;
+    t.raycastTarget = false;
+    return t;
+}
+
+// A rounded button with a darker lip under it, a white label and the press animation.
+Button& AddButton(GameObject& parent, std::string_view name, Rect r, Color color,
+                  std::string_view label) {
+    AddImage(parent, std::string(name) + "_Lip", {r.x, r.y - 8, r.width, r.height}, "rounded",
+             Lerp(color, Color{0, 0, 0, 1}, 0.2f));
+    GameObject& o = Place(parent, name, r).GetGameObject();
+    o.AddComponent<Image>("rounded", color);
+    Button& button = o.AddComponent<Button>();
+    o.AddComponent<Animator>(FormButtonController());
+    AddText(o, "Label", {0, 0, r.width, r.height}, label, 54, WHITE, true);
+    return button;
+}
+
+// A round close button with the cross icon.
+Button& AddCloseButton(GameObject& parent, Rect r) {
+    GameObject& o = Place(parent, F::BUTTON_X, r).GetGameObject();
+    o.AddComponent<Image>("circle", Color::Rgb(255, 236, 236));
+    Button& button = o.AddComponent<Button>();
+    o.AddComponent<Animator>(FormButtonController());
+    AddImage(o, "Icon", {24, 24, r.width - 48, r.height - 48}, "close", EXIT_RED);
+    return button;
+}
+
+struct FormParts {
+    GameObject* root = nullptr;
+    GameObject* panel = nullptr;
+    FormComponents* components = nullptr;
+    EventsManager* events = nullptr;
+};
+
+// The backdrop over the whole screen, the record, the form's own dispatcher and the panel.
+FormParts BeginForm(GameObject& root, Vec2 panelSize) {
+    FormParts parts;
+    parts.root = &root;
+    root.AddComponent<RectTransform>().Stretch();
+    root.AddComponent<Image>("", BACKDROP);  // a raycast target: presses stop here
+    parts.components = &root.AddComponent<FormComponents>();
+    parts.events = &root.AddComponent<EventsManager>();
+    parts.components->eventsManager = parts.events;
+
+    GameObject& panel = root.CreateChild(std::string(F::PANEL));
+    auto& rt = panel.AddComponent<RectTransform>();
+    rt.sizeDelta = panelSize;
+    rt.anchoredPosition = {0, 40};
+    panel.AddComponent<Image>("rounded", Color::Rgb(255, 255, 255, 250));
+    parts.panel = &panel;
+    return parts;
+}
+
+// Paths (from the form root) of every object under `object` that has a colour to fade.
+void CollectFaded(const GameObject& object, const std::string& path,
+                  std::vector<std::string>& out) {
+    if (object.GetComponent<Graphic>() != nullptr) out.push_back(path);
+    for (const auto& child : object.Children())
+        CollectFaded(*child, path + "/" + child->Name(), out);
+}
+
+Track AlphaTrack(const std::string& target, std::vector<Keyframe> keys) {
+    Track t;
+    t.target = target;
+    t.property = AnimProperty::Alpha;
+    t.keys = std::move(keys);
+    t.ease = Ease::Smooth;
+    return t;
+}
+
+// The form's state machine: the backdrop and every graphic of the panel fade, the panel scales.
+std::shared_ptr<const AnimatorController> FormController(const FormParts& parts) {
+    std::vector<std::string> faded;
+    CollectFaded(*parts.panel, std::string(F::PANEL), faded);
+    const std::string panel(F::PANEL);
+
+    ControllerBuilder b("Form");
+    b.State("Open", F::OPEN_SECONDS)
+        .Next("Idle")
+        .Scale(panel, {{0, {0.72f, 0.72f, 1}}, {0.7f, {1.05f, 1.05f, 1}}, {1, {1, 1, 1}}},
+               Ease::Smooth)
+        .AddTrack(AlphaTrack("", {{0, {0, 0, 0, 0}}, {1, {1, 0, 0, 0}}}));
+    for (const std::string& path : faded)
+        b.AddTrack(AlphaTrack(path, {{0, {0, 0, 0, 0}}, {0.6f, {1, 0, 0, 0}}, {1, {1, 0, 0, 0}}}));
+
+    b.State("Idle", 1.0f, LOOP).Scale(panel, {{0, {1, 1, 1}}, {1, {1, 1, 1}}});
+
+    b.State("Close", F::CLOSE_SECONDS)
+        .Next("Destroy")
+        .Scale(panel, {{0, {1, 1, 1}}, {0.3f, {1.04f, 1.04f, 1}}, {1, {0.7f, 0.7f, 1}}},
+               Ease::Smooth)
+        .AddTrack(AlphaTrack("", {{0, {1, 0, 0, 0}}, {1, {0, 0, 0, 0}}}));
+    for (const std::string& path : faded)
+        b.AddTrack(AlphaTrack(path, {{0, {1, 0, 0, 0}}, {1, {0, 0, 0, 0}}}));
+
+    // Holds the closed pose until the form is removed at the end of the frame.
+    b.State("Destroy", F::DESTROY_SECONDS)
+        .Scale(panel, {{0, {0.7f, 0.7f, 1}}, {1, {0.7f, 0.7f, 1}}})
+        .AddTrack(AlphaTrack("", {{0, {0, 0, 0, 0}}, {1, {0, 0, 0, 0}}}));
+    for (const std::string& path : faded)
+        b.AddTrack(AlphaTrack(path, {{0, {0, 0, 0, 0}}, {1, {0, 0, 0, 0}}}));
+    return b.Build();
+}
+
+// The state machine goes on the root once the tree is complete; the buttons then report to the
+// form's own dispatcher.
+void FinishForm(FormParts& parts) {
+    parts.components->animatorForm = &parts.root->AddComponent<Animator>(FormController(parts));
+    parts.events->BindButtons(*parts.root);
+}
+
+// --- Level-up form ---
+
+void BuildLevelUpForm(GameObject& root) {
+    FormParts parts = BeginForm(root, {920, 1080});
+    GameObject& panel = *parts.panel;
+    FormComponents& c = *parts.components;
+
+    AddImage(panel, "Ribbon_Lip", {150, 922, 600, 120}, "rounded",
+             Lerp(RIBBON, Color{0, 0, 0, 1}, 0.15f));
+    Image& ribbon = AddImage(panel, "Ribbon", {150, 930, 600, 120}, "rounded", RIBBON);
+    AddText(ribbon.GetGameObject(), "Text_Level_Up_Title", {0, 0, 600, 120}, F::TEXT_LEVEL_UP_TITLE,
+            64, WHITE, true);
+
+    AddImage(panel, "Star", {310, 640, 300, 280}, "star", WHITE);
+    Text& level = AddText(panel, F::TEXT_LEVEL_UP_LEVEL, {310, 660, 300, 220}, "", 88, INK, true);
+
+    Text& message = AddText(panel, F::TEXT_LEVEL_UP_MESSAGE, {50, 420, 820, 220}, "", 42, INK);
+    message.bestFit = true;
+    message.bestFitMinSize = 36;
+
+    // What the level brings: the unlocked item's picture over the coins won otherwise.
+    AddImage(panel, "Reward_Back", {340, 180, 240, 240}, "circle", SOFT_SKY);
+    AddImage(panel, "Reward_Coin", {385, 225, 150, 150}, "coin", WHITE);
+    GameObject& picture = Place(panel, F::RAW_IMAGE_UNLOCKED, {370, 210, 180, 180}).GetGameObject();
+    RawImage& raw = picture.AddComponent<RawImage>();
+    raw.raycastTarget = false;
+
+    Button& share = AddButton(panel, F::BUTTON_LEVEL_UP_SHARE, {230, 36, 460, 128}, GREEN_BUTTON,
+                              F::TEXT_SHARE);
+    Button& close = AddCloseButton(panel, {772, 932, 130, 130});
+
+    c.textComponents = {&level, &message};
+    c.rawImageComponents = {&raw};
+    c.buttonComponents = {&share, &close};
+    FinishForm(parts);
+}
+
+// --- Exit form ---
+
+void BuildExitForm(GameObject& root) {
+    FormParts parts = BeginForm(root, {900, 640});
+    GameObject& panel = *parts.panel;
+    FormComponents& c = *parts.components;
+
+    AddImage(panel, "Exit_Icon_Back", {370, 440, 160, 160}, "circle", SOFT_SKY);
+    AddImage(panel, "Exit_Icon", {395, 465, 110, 110}, "heart", WHITE);
+    Text& question = AddText(panel, F::TEXT_EXIT_TITLE, {40, 330, 820, 100}, F::TEXT_EXIT_QUESTION,
+                             60, INK, true);
+    AddText(panel, "Text_Exit_Note", {40, 250, 820, 80}, F::TEXT_EXIT_NOTE, 40, SOFT_INK);
+
+    Button& exit = AddButton(panel, F::BUTTON_EXIT_OK, {60, 60, 370, 136}, EXIT_RED, F::TEXT_EXIT);
+    Button& stay = AddButton(panel, F::BUTTON_X, {470, 60, 370, 136}, GREEN_BUTTON, F::TEXT_STAY);
+
+    c.textComponents = {&question};
+    c.buttonComponents = {&exit, &stay};
+    FinishForm(parts);
+}
+
+}  // namespace
+
+std::shared_ptr<const AnimatorController> FormButtonController() {
+    static const auto controller =
+        ControllerBuilder("Form_Button")
+            .State("Btn_Idle", 1.0f, LOOP)
+            .Default()
+            .Scale({{0, {1, 1, 1}}, {1, {1, 1, 1}}})
+            .State("Click", 0.2f)
+            .Scale({{0, {1, 1, 1}}, {0.4f, {0.88f, 0.88f, 1}}, {1, {1, 1, 1}}}, Ease::Smooth)
+            .Next("Btn_Idle")
+            .Build();
+    return controller;
+}
+
+void RegisterMainFormTemplates(Engine& engine) {
+    engine.RegisterTemplate(std::string(F::TEMPLATE_LEVEL_UP), BuildLevelUpForm);
+    engine.RegisterTemplate(std::string(F::TEMPLATE_EXIT), BuildExitForm);
+}
+
+std::array<std::string, FormsManager::FORM_COUNT> MainFormTemplates() {
+    std::array<std::string, FormsManager::FORM_COUNT> names;
+    // joins when SettingsManager exists: names[FORM_ABOUT]
+    names[FormsManager::FORM_LEVEL_UP] = F::TEMPLATE_LEVEL_UP;
+    // joins when ShopManager exists: names[FORM_SHOP]
+    // joins when GameSwitcher exists: names[FORM_GAMES]
+    names[FormsManager::FORM_EXIT] = F::TEMPLATE_EXIT;
+    // joins when ShopHouses exists: names[FORM_SHOP_HOUSES]
+    return names;
+}
+
+void SetUpMainForms(Engine& engine, FormsManager& forms, RectTransform& formsArea) {
+    RegisterMainFormTemplates(engine);
+    forms.formTemplates = MainFormTemplates();
+    forms.parentCanvasForms = &formsArea;
+}
+
+}  // namespace mb

@@ -1,0 +1,159 @@
+// A small main scene for the dispatcher and the forms: a disabled Main carrying the references
+// (a test enables it to run the real start and per-frame steps), the sound player, the record and
+// the level-up manager, a canvas with its forms area, the scene's dispatcher and forms manager
+// with the real form templates. Presses go through queued pointer events and real frames.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "core/character_values.h"
+#include "core/level_up_manager.h"
+#include "core/main.h"
+#include "core/main_prefs.h"
+#include "cow/character_audio_manager.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/input.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/services.h"
+#include "ui/events_manager.h"
+#include "ui/form_components.h"
+#include "ui/forms_content.h"
+#include "ui/forms_manager.h"
+
+namespace mb {
+
+class FormsTest : public ::testing::Test {
+  protected:
+    static constexpr float FRAME = 1.0f / 60.0f;
+
+    FormsTest() {
+        engine.Module<Runtime>().UseManualClock(*DateTime::FromParts(2026, 4, 10, 12, 0, 0));
+        RegisterDefaultClips(engine.Module<AudioClips>(), false);
+
+        GameObject& root = engine.CreateObject(std::string(MainPrefs::CLASS_OBJECT));
+        main = &root.AddComponent<Main>();
+        main->SetEnabled(false);
+
+        GameObject& sound = engine.CreateObject("Audio");
+        audio = &sound.AddComponent<CharacterAudioManager>();
+        audio->audioSrc = &sound.AddComponent<AudioSource>();
+        audio->UseDefaultClips(engine.Module<AudioClips>());
+
+        values = &engine.CreateObject("Character_Values").AddComponent<CharacterValues>();
+        levelUp = &engine.CreateObject("Level_Up_Manager").AddComponent<LevelUpManager>();
+
+        canvas = &engine.CreateObject("Canvas_Main");
+        canvas->AddComponent<Canvas>();
+        // Forms open over the canvas's buttons, as in the scene.
+        auto& holder = canvas->CreateChild("Buttons").AddComponent<RectTransform>();
+        holder.Stretch();
+        buttons = &holder.GetGameObject();
+        GameObject& area = canvas->CreateChild("Forms");
+        formsArea = &area.AddComponent<RectTransform>();
+        formsArea->Stretch();
+
+        events = &engine.CreateObject("Events_Manager").AddComponent<EventsManager>();
+        forms = &engine.CreateObject("Forms_Manager").AddComponent<FormsManager>();
+        SetUpMainForms(engine, *forms, *formsArea);
+
+        main->audioManager = audio;
+        main->characterValues = values;
+        main->levelUpManager = levelUp;
+        main->eventsManager = events;
+        main->formsManager = forms;
+        events->Initialize(*main);
+        forms->Initialize(*main);
+        levelUp->main = main;
+        Frames(1);
+    }
+
+    // A main-canvas button (drawn under the forms area) with the press animation, bound to the
+    // scene's dispatcher. Buttons are laid out on a grid so none covers another.
+    GameObject& AddCanvasButton(std::string_view name) {
+        const float x = 40 + static_cast<float>(buttonCount_ % 4) * 260;
+        const float y = 200 + static_cast<float>(buttonCount_ / 4) * 260;
+        ++buttonCount_;
+        GameObject& o = buttons->CreateChild(std::string(name));
+        auto& rt = o.AddComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+        rt.anchoredPosition = {x, y};
+        rt.sizeDelta = {200, 200};
+        o.AddComponent<Image>("rounded");
+        o.AddComponent<Button>();
+        o.AddComponent<Animator>(FormButtonController());
+        events->BindButtons(*canvas);
+        return o;
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.RunFrame(FRAME);
+    }
+    void Seconds(double s) {
+        const double end = engine.Time() + s;
+        while (engine.Time() < end - 1e-9) engine.RunFrame(FRAME);
+    }
+    Input& In() { return engine.Module<Input>(); }
+    int BackgroundCount() { return engine.Module<Services>().Lifecycle().BackgroundCount(); }
+
+    // As the driver's `press`: pointer down on the active object's centre, up one frame later.
+    void Press(std::string_view name) {
+        GameObject* object = engine.Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        const Vec2 point = ScreenPointOf(*object->GetComponent<RectTransform>());
+        PressAt(point);
+    }
+    void PressAt(Vec2 point) {
+        In().QueuePointerDown(point);
+        Frames(1);
+        In().QueuePointerUp(point);
+        Frames(1);
+    }
+
+    int Clicks() {
+        int n = 0;
+        for (const PlayedSound& p : engine.Module<AudioSystem>().History()) n += p.clip == "click";
+        return n;
+    }
+    std::string StateOf(std::string_view name) {
+        GameObject* object = engine.Find(name);
+        if (object == nullptr) return "<none>";
+        Animator* animator = object->GetComponent<Animator>();
+        return animator ? animator->GetCurrentStateInfo(0).name : "<no animator>";
+    }
+    // Forms under the forms area that are not already on their way out.
+    int OpenForms() const {
+        int n = 0;
+        for (const auto& child : formsArea->GetGameObject().Children())
+            n += !child->IsMarkedForDestroy();
+        return n;
+    }
+    GameObject* Form() const { return forms->currentForm.Get(); }
+    std::string FormState() const {
+        FormComponents* c = forms->FormComponentsInstance.Get();
+        Animator* a = c ? c->animatorForm.Get() : nullptr;
+        return a ? a->GetCurrentStateInfo(0).name : "<none>";
+    }
+
+    Engine engine;
+    Main* main = nullptr;
+    CharacterAudioManager* audio = nullptr;
+    CharacterValues* values = nullptr;
+    LevelUpManager* levelUp = nullptr;
+    GameObject* canvas = nullptr;
+    GameObject* buttons = nullptr;
+    RectTransform* formsArea = nullptr;
+    EventsManager* events = nullptr;
+    FormsManager* forms = nullptr;
+
+  private:
+    int buttonCount_ = 0;
+};
+
+}  // namespace mb
