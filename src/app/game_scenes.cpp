@@ -4,10 +4,14 @@
 
 namespace mb {
 
+namespace {
+constexpr int SHOWCASE_BUILD_INDEX = 100;  // after every scene of the game
+}
+
 void RegisterGameScenes(Engine& engine) {
     RegisterMainScene(engine);
     // Every drawable kind on one screen, for looking at the renderer: --scene Showcase.
-    RegisterShowcaseScene(engine);
+    RegisterShowcaseScene(engine, SHOWCASE_BUILD_INDEX);
 }
 
 }  // namespace mb

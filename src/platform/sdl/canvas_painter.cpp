@@ -1,0 +1,296 @@
+#include "platform/sdl/canvas_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "platform/engine/event_system.h"
+#include "platform/engine/log.h"
+#include "platform/sdl/sprites.h"
+
+namespace mb {
+
+namespace {
+
+constexpr float CARET_PERIOD = 1.0f;  // seconds of one on-off blink
+
+InputField* FieldShowing(const Text& text) {
+    for (const GameObject* o = &text.GetGameObject(); o; o = o->Parent()) {
+        if (auto* field = o->GetComponent<InputField>())
+            if (field->textComponent.Get() == &text) return field;
+        if (o->GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CanvasMapping CanvasMapping::For(int w, int h) {
+    CanvasMapping m;
+    m.width = w;
+    m.height = h;
+    m.scale =
+        std::min(static_cast<float>(w) / REFERENCE_WIDTH, static_cast<float>(h) / REFERENCE_HEIGHT);
+    m.offsetX = (static_cast<float>(w) - REFERENCE_WIDTH * m.scale) * 0.5f;
+    m.offsetY = (static_cast<float>(h) - REFERENCE_HEIGHT * m.scale) * 0.5f;
+    return m;
+}
+
+// --- Frame ---
+
+void CanvasPainter::Paint(Engine& engine, const CanvasMapping& mapping) {
+    map_ = mapping;
+    time_ = engine.Time();
+    batch_.Clear();
+    batch_.ClearClip();
+    batch_.ClearRotation();
+    batch_.SetTint({1, 1, 1, 1});
+    clipOn_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // The list is copied: drawing never changes it, but laying out another canvas may move it.
+    const std::vector<Canvas*> canvases = engine.Module<EventSystem>().Canvases();
+    for (Canvas* canvas : canvases)
+        for (const CanvasDrawItem& item : canvas->DrawList()) DrawItem(item);
+    Flush();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = false;
+}
+
+void CanvasPainter::SetClip(const CanvasDrawItem& item) {
+    if (!item.clipped) {
+        if (clipOn_) {
+            Flush();
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            clipOn_ = false;
+        }
+        return;
+    }
+    const Rect c = map_.ToPixels(item.clip);
+    const int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+    const int x1 = static_cast<int>(std::ceil(c.x + c.width));
+    const int y1 = static_cast<int>(std::ceil(c.y + c.height));
+    const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (clipOn_ && r.x == clip_.x && r.y == clip_.y && r.w == clip_.w && r.h == clip_.h) return;
+    Flush();
+    SDL_RenderSetClipRect(renderer_, &r);
+    clip_ = r;
+    clipOn_ = true;
+}
+
+void CanvasPainter::DrawItem(const CanvasDrawItem& item) {
+    if (!item.graphic) return;
+    if (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0)) return;
+    const Rect px = map_.ToPixels(item.rect);
+    if (px.width <= 0 || px.height <= 0) return;
+    SetClip(item);
+    const Vec2 pivot = map_.ToPixels(item.pivot);
+    if (item.rotationDegrees != 0)
+        batch_.SetRotation(pivot, item.rotationDegrees);
+    else
+        batch_.ClearRotation();
+
+    if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
+        DrawText(*text, item, px);
+    } else if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
+        DrawImage(*image, item, px);
+    } else if (auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
+        DrawRawImage(*raw, item, px);
+    } else {
+        FillRect(px, item.graphic->color);
+    }
+}
+
+void CanvasPainter::FillRect(Rect px, Color color) {
+    if (color.a <= 0.002f) return;
+    Flush();
+    const SDL_Color c = ToSdlColor(color);
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    const SDL_FRect r{px.x, px.y, px.width, px.height};
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void CanvasPainter::DrawShape(std::string_view sprite, Rect px, Color color) {
+    const SpriteKind kind = KindOfSprite(sprite);
+    if (kind == SpriteKind::Rect || kind == SpriteKind::Unknown) {
+        FillRect(px, color);
+        return;
+    }
+    const float x = std::round(px.x), y = std::round(px.y);
+    const int w = std::max(1, static_cast<int>(std::lround(px.x + px.width - x)));
+    const int h = std::max(1, static_cast<int>(std::lround(px.y + px.height - y)));
+    if (kind == SpriteKind::Rounded && DrawPanel(x, y, w, h, color)) return;
+    SDL_Texture* tex = sprites_.Get(sprite, kind == SpriteKind::Icon, {}, color, w, h, map_.scale);
+    if (!tex) return;
+    Flush();
+    SDL_SetTextureAlphaMod(tex, ToSdlColor(color).a);
+    const SDL_FRect dst{x, y, static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+}
+
+bool CanvasPainter::DrawPanel(float x, float y, int w, int h, Color color) {
+    // Most of a panel is flat: plain fills for the middle and edges, and only the corners come
+    // from a circle's texture (its quarters), which keeps big panels cheap to blit.
+    const int r = static_cast<int>(
+        std::lround(std::min(ROUNDED_RADIUS * map_.scale, static_cast<float>(std::min(w, h)) / 2)));
+    if (r < 1) return false;
+    SDL_Texture* corner = sprites_.Get("circle", false, {}, color, 2 * r, 2 * r, map_.scale);
+    if (!corner) return false;
+    Flush();
+    const SDL_Color c = ToSdlColor(color);
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    const SDL_FRect flat[3] = {
+        {x + static_cast<float>(r), y, static_cast<float>(w - 2 * r), static_cast<float>(h)},
+        {x, y + static_cast<float>(r), static_cast<float>(r), static_cast<float>(h - 2 * r)},
+        {x + static_cast<float>(w - r), y + static_cast<float>(r), static_cast<float>(r),
+         static_cast<float>(h - 2 * r)}};
+    SDL_RenderFillRectsF(renderer_, flat, 3);
+    SDL_SetTextureAlphaMod(corner, c.a);
+    const float rf = static_cast<float>(r);
+    for (int i = 0; i < 4; ++i) {
+        const int sx = (i & 1) ? r : 0, sy = (i & 2) ? r : 0;
+        const SDL_Rect src{sx, sy, r, r};
+        const SDL_FRect dst{(i & 1) ? x + static_cast<float>(w) - rf : x,
+                            (i & 2) ? y + static_cast<float>(h) - rf : y, rf, rf};
+        SDL_RenderCopyF(renderer_, corner, &src, &dst);
+    }
+    return true;
+}
+
+void CanvasPainter::DrawImage(const Image& image, const CanvasDrawItem& item, Rect px) {
+    if (image.type == ImageType::Filled && image.FillAmount() <= 0) return;
+    Color color = image.color;
+    if (auto* button = image.GetComponent<Button>()) {
+        if (!button->IsInteractable())
+            color = {color.r * 0.72f, color.g * 0.72f, color.b * 0.72f, color.a * 0.7f};
+        else if (button->IsPressed())
+            color = {color.r * PRESSED_SHADE, color.g * PRESSED_SHADE, color.b * PRESSED_SHADE,
+                     color.a};
+    }
+    if (color.a <= 0.002f) return;
+    const SpriteKind kind = KindOfSprite(image.sprite);
+    if (kind == SpriteKind::Unknown) {
+        static std::set<std::string> reported;
+        if (reported.size() < 64 && reported.insert(image.sprite).second)
+            Log("canvas: no sprite named '{}', drawn as a plain rect", image.sprite);
+    }
+    const bool plain = kind == SpriteKind::Rect || kind == SpriteKind::Unknown;
+    if (plain && image.type != ImageType::Filled && item.rotationDegrees == 0) {
+        FillRect(px, color);
+        return;
+    }
+    // Shapes come from the sprite cache, drawn at whole pixels.
+    const float x = std::round(px.x), y = std::round(px.y);
+    const int w = std::max(1, static_cast<int>(std::lround(px.x + px.width - x)));
+    const int h = std::max(1, static_cast<int>(std::lround(px.y + px.height - y)));
+    const SpriteFill fill = SpriteFill::Of(image);
+    if (kind == SpriteKind::Rounded && !fill.partial && !image.preserveAspect &&
+        item.rotationDegrees == 0 && DrawPanel(x, y, w, h, color))
+        return;
+    // An unknown name is drawn as the plain rect it falls back to, fill and all.
+    SDL_Texture* tex = sprites_.Get(kind == SpriteKind::Unknown ? "" : image.sprite,
+                                    image.preserveAspect, fill, color, w, h, map_.scale);
+    if (!tex) return;
+    Flush();
+    SDL_SetTextureAlphaMod(tex, ToSdlColor(color).a);
+    const SDL_FRect dst{x, y, static_cast<float>(w), static_cast<float>(h)};
+    if (item.rotationDegrees == 0) {
+        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    } else {
+        const Vec2 pivot = map_.ToPixels(item.pivot);
+        const SDL_FPoint centre{pivot.x - x, pivot.y - y};
+        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -item.rotationDegrees, &centre,
+                          SDL_FLIP_NONE);
+    }
+}
+
+void CanvasPainter::DrawText(const Text& text, const CanvasDrawItem& item, Rect px) {
+    InputField* field = FieldShowing(text);
+    const bool caret = field && field->IsFocused() &&
+                       std::fmod(time_, static_cast<double>(CARET_PERIOD)) < CARET_PERIOD / 2;
+    if (text.text.empty() && !caret) return;
+    Flush();
+    TextPlacement place;
+    place.box = {px.x, px.y, px.width, px.height};
+    place.scale = map_.scale;
+    place.pivot = map_.ToPixels(item.pivot);
+    place.rotationDegrees = item.rotationDegrees;
+    const TextLayout layout = text_.Draw(text, place);
+    if (caret) {
+        const float w = std::max(2.0f, 4 * map_.scale);
+        batch_.FillRect({layout.caret.x + w * 0.5f, layout.caret.y + layout.caretHeight * 0.1f, w,
+                         layout.caretHeight * 0.8f},
+                        text.color);
+    }
+}
+
+void CanvasPainter::DrawRawImage(const RawImage& raw, const CanvasDrawItem& item, Rect px) {
+    int tw = 0, th = 0;
+    SDL_Texture* tex = textures_.Get(raw.texture, tw, th);
+    if (!tex || tw <= 0 || th <= 0) return;
+    Flush();
+    const SDL_Color col = ToSdlColor(raw.color);
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    const Rect uv = raw.uvRect;
+    if (uv.width == 0 || uv.height == 0) return;
+    // uv (0, 0) is the picture's bottom-left; texture rows run from the top.
+    const bool inside = uv.x >= 0 && uv.y >= 0 && uv.x + uv.width <= 1 && uv.y + uv.height <= 1 &&
+                        uv.width > 0 && uv.height > 0;
+    if (inside && item.rotationDegrees == 0) {
+        const SDL_FRect dst{px.x, px.y, px.width, px.height};
+        const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+        const SDL_Rect src{static_cast<int>(std::lround(uv.x * fw)),
+                           static_cast<int>(std::lround((1 - uv.y - uv.height) * fh)),
+                           std::max(1, static_cast<int>(std::lround(uv.width * fw))),
+                           std::max(1, static_cast<int>(std::lround(uv.height * fh)))};
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        return;
+    }
+    // Repeating or turned: textured quads, one per whole repeat of the picture in view.
+    const Vec2 pivot = map_.ToPixels(item.pivot);
+    const float c = std::cos(item.rotationDegrees * DEG2RAD);
+    const float s = std::sin(item.rotationDegrees * DEG2RAD);
+    auto turn = [&](Vec2 p) {
+        const Vec2 d = p - pivot;
+        return SDL_FPoint{pivot.x + d.x * c + d.y * s, pivot.y - d.x * s + d.y * c};
+    };
+    // Pieces of [from, to] (texture units) cut at whole numbers, with where each sits in 0..1.
+    struct Piece {
+        float t0, t1, s0, s1;
+    };
+    auto split = [](float from, float to, std::vector<Piece>& out) {
+        out.clear();
+        const float len = to - from;
+        if (std::fabs(len) < 1e-6f || std::fabs(len) > 64) return;
+        const float lo = std::min(from, to), hi = std::max(from, to);
+        for (float a = lo; a < hi - 1e-6f;) {
+            const float cell = std::floor(a + 1e-6f);
+            const float b = std::min(hi, cell + 1);
+            out.push_back({a - cell, b - cell, (a - from) / len, (b - from) / len});
+            a = b;
+        }
+    };
+    std::vector<Piece> us, vs;
+    split(uv.x, uv.x + uv.width, us);
+    // Down the rect the texture row grows as v falls.
+    split(1 - (uv.y + uv.height), 1 - uv.y, vs);
+    std::vector<SDL_Vertex> verts;
+    for (const Piece& pu : us)
+        for (const Piece& pv : vs) {
+            const float x0 = px.x + px.width * pu.s0, x1 = px.x + px.width * pu.s1;
+            const float y0 = px.y + px.height * pv.s0, y1 = px.y + px.height * pv.s1;
+            const SDL_Vertex q[4] = {{turn({x0, y0}), col, {pu.t0, pv.t0}},
+                                     {turn({x1, y0}), col, {pu.t1, pv.t0}},
+                                     {turn({x1, y1}), col, {pu.t1, pv.t1}},
+                                     {turn({x0, y1}), col, {pu.t0, pv.t1}}};
+            for (int k : {0, 1, 2, 0, 2, 3}) verts.push_back(q[k]);
+        }
+    if (!verts.empty())
+        SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr,
+                           0);
+}
+
+}  // namespace mb

@@ -1,0 +1,71 @@
+// The canvas pass: every active canvas's draw list, in the canvases' order, mapped from the
+// 1080 x 1920 reference onto the target (uniform scale, centred, as the event system maps the
+// pointer). Images become shapes and icons (with fills and a pressed look on buttons), texts go
+// through the text painter, raw images through the texture cache; masks clip.
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/engine/canvas.h"
+#include "platform/engine/engine.h"
+#include "platform/sdl/render_shapes.h"
+#include "platform/sdl/render_sprite_cache.h"
+#include "platform/sdl/render_textures.h"
+#include "platform/sdl/text_painter.h"
+
+namespace mb {
+
+// How much darker a pressed button draws.
+inline constexpr float PRESSED_SHADE = 0.78f;
+
+// Reference canvas -> target pixels (origin top-left, y down).
+struct CanvasMapping {
+    float scale = 1;
+    float offsetX = 0, offsetY = 0;  // the canvas's top-left corner in pixels
+    int width = 0, height = 0;       // the whole target
+
+    static CanvasMapping For(int pixelWidth, int pixelHeight);
+    Vec2 ToPixels(Vec2 reference) const {
+        return {offsetX + reference.x * scale, offsetY + (REFERENCE_HEIGHT - reference.y) * scale};
+    }
+    Rect ToPixels(Rect r) const {
+        return {offsetX + r.x * scale, offsetY + (REFERENCE_HEIGHT - r.y - r.height) * scale,
+                r.width * scale, r.height * scale};
+    }
+    // The canvas area in pixels; outside it are the letterbox bars.
+    Rect Area() const {
+        return {offsetX, offsetY, REFERENCE_WIDTH * scale, REFERENCE_HEIGHT * scale};
+    }
+};
+
+class CanvasPainter {
+  public:
+    CanvasPainter(SDL_Renderer* renderer, TextPainter& text, TextureCache& textures)
+        : renderer_(renderer), text_(text), textures_(textures), sprites_(renderer) {}
+
+    void Paint(Engine& engine, const CanvasMapping& mapping);
+    // One sprite outside any canvas (overlays): `px` in pixels of the last painted mapping.
+    void DrawShape(std::string_view sprite, Rect px, Color color);
+
+  private:
+    void DrawItem(const CanvasDrawItem& item);
+    void DrawImage(const Image& image, const CanvasDrawItem& item, Rect px);
+    void FillRect(Rect px, Color color);
+    bool DrawPanel(float x, float y, int w, int h, Color color);
+    void DrawText(const Text& text, const CanvasDrawItem& item, Rect px);
+    void DrawRawImage(const RawImage& raw, const CanvasDrawItem& item, Rect px);
+    void SetClip(const CanvasDrawItem& item);
+    void Flush() { batch_.Flush(renderer_); }
+
+    SDL_Renderer* renderer_;
+    TextPainter& text_;
+    TextureCache& textures_;
+    SpriteCache sprites_;
+    ShapeBatch batch_;
+    CanvasMapping map_;
+    double time_ = 0;
+    bool clipOn_ = false;
+    SDL_Rect clip_{};
+};
+
+}  // namespace mb

@@ -1,0 +1,410 @@
+#include "platform/sdl/render_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/appearance.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/particles.h"
+#include "platform/sdl/render_raster.h"
+#include "platform/sdl/render_shapes.h"
+
+namespace mb {
+
+namespace {
+
+constexpr float GUARD_BAND = 1.25f;  // triangles may reach this far past the screen edges
+constexpr int SKY_BANDS = 64;
+constexpr Color SHADOW_COLOR{0.06f, 0.16f, 0.05f, 1};
+constexpr float SHADOW_ALPHA = 0.34f;
+constexpr float SHADOW_FADE_HEIGHT = 5;  // no shadow from things higher than this
+constexpr float SKY_FILL = 0.08f;
+
+Vec3 Apply(const Mat4& m, Vec3 p) {
+    return {m.m[0][0] * p.x + m.m[1][0] * p.y + m.m[2][0] * p.z + m.m[3][0],
+            m.m[0][1] * p.x + m.m[1][1] * p.y + m.m[2][1] * p.z + m.m[3][1],
+            m.m[0][2] * p.x + m.m[1][2] * p.y + m.m[2][2] * p.z + m.m[3][2]};
+}
+
+Vec3 ApplyVector(const Mat4& m, Vec3 v) {
+    return {m.m[0][0] * v.x + m.m[1][0] * v.y + m.m[2][0] * v.z,
+            m.m[0][1] * v.x + m.m[1][1] * v.y + m.m[2][1] * v.z,
+            m.m[0][2] * v.x + m.m[1][2] * v.y + m.m[2][2] * v.z};
+}
+
+float Determinant3(const Mat4& m) {
+    const Vec3 x{m.m[0][0], m.m[0][1], m.m[0][2]}, y{m.m[1][0], m.m[1][1], m.m[1][2]},
+        z{m.m[2][0], m.m[2][1], m.m[2][2]};
+    return Dot(x, Cross(y, z));
+}
+
+Color Scaled(Color c, float k) {
+    return {std::min(c.r * k, 1.0f), std::min(c.g * k, 1.0f), std::min(c.b * k, 1.0f), c.a};
+}
+
+// Signed distances to the view volume's planes, in view space (camera at the origin, +Z ahead).
+struct Planes {
+    float kx, ky, nearZ, farZ;
+    static constexpr int COUNT = 6;
+    float Eval(int i, Vec3 p) const {
+        switch (i) {
+            case 0:
+                return p.z - nearZ;
+            case 1:
+                return farZ - p.z;
+            case 2:
+                return GUARD_BAND * kx * p.z - p.x;
+            case 3:
+                return GUARD_BAND * kx * p.z + p.x;
+            case 4:
+                return GUARD_BAND * ky * p.z - p.y;
+            default:
+                return GUARD_BAND * ky * p.z + p.y;
+        }
+    }
+};
+
+SDL_Color MixColor(SDL_Color a, SDL_Color b, float t) {
+    auto m = [t](Uint8 x, Uint8 y) {
+        return static_cast<Uint8>(
+            std::lround(Lerp(static_cast<float>(x), static_cast<float>(y), t)));
+    };
+    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+}  // namespace
+
+// From the cosines between the face normal and the sun, and the normal and world up.
+float Light(float sunCos, float upCos) {
+    const float sky = SKY_FILL * (upCos * 0.5f + 0.5f);  // faces turned up catch a little sky
+    return AMBIENT + SUN_STRENGTH * std::max(0.0f, sunCos) + sky;
+}
+
+float SunLight(Vec3 n) {
+    return Light(Dot(n, SUN_DIRECTION.Normalized()), n.y);
+}
+
+Color SkyTop(Color bg) {
+    return {bg.r * 0.82f, bg.g * 0.88f, bg.b * 0.96f, 1};
+}
+
+Color SkyHorizon(Color bg) {
+    return Lerp(Color{bg.r, bg.g, bg.b, 1}, Color{1, 1, 1, 1}, 0.55f);
+}
+
+// --- Frame ---
+
+WorldPainter::~WorldPainter() {
+    for (SDL_Texture* t : sprites_)
+        if (t) SDL_DestroyTexture(t);
+}
+
+SDL_Texture* WorldPainter::SpriteTexture(SDL_Renderer* renderer, int which) {
+    if (which < 0 || which >= SPRITE_COUNT) return nullptr;
+    if (sprites_[which]) return sprites_[which];
+    constexpr int SIZE = 64;
+    ShapeBatch batch;
+    const Vec2 c{SIZE * 0.5f, SIZE * 0.5f};
+    if (which == SHADOW_BLOB)
+        batch.SoftEllipse(c, c, 0.45f, SHADOW_COLOR);
+    else
+        batch.Circle(c, SIZE * 0.5f - 1, {1, 1, 1, 1});
+    const RgbaImage picture = Rasterize(batch.Vertices(), SIZE, SIZE);
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, SIZE, SIZE);
+    if (!tex) return nullptr;
+    SDL_UpdateTexture(tex, nullptr, picture.pixels.data(), SIZE * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    sprites_[which] = tex;
+    return tex;
+}
+
+void WorldPainter::Paint(SDL_Renderer* renderer, Engine& engine, int width, int height) {
+    drawn_ = 0;
+    const std::vector<Camera*> cameras = Camera::AllCameras(engine);
+    if (cameras.empty()) return;
+
+    renderers_.clear();
+    particles_.clear();
+    for (Scene* scene : engine.LoadedScenes())
+        for (auto& root : scene->Roots()) Gather(*root);
+    for (auto& root : engine.PersistentScene().Roots()) Gather(*root);
+
+    bool first = true;
+    for (Camera* camera : cameras) {
+        ViewSetup s;
+        s.view = camera->ViewMatrix();
+        s.ky = std::tan(std::clamp(camera->fieldOfView, 1.0f, 179.0f) * DEG2RAD * 0.5f);
+        s.kx = s.ky * static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+        s.nearZ = std::max(camera->nearClip, 1e-3f);
+        s.farZ = std::max(camera->farClip, s.nearZ + 1e-3f);
+        s.width = width;
+        s.height = height;
+        s.sunView = ApplyVector(s.view, SUN_DIRECTION.Normalized());
+        s.upView = ApplyVector(s.view, {0, 1, 0});
+        if (first) DrawSky(renderer, *camera, s);
+        first = false;
+
+        tris_.clear();
+        for (const MeshRenderer* r : renderers_) AddMesh(s, *r);
+        for (const ParticleSystem* p : particles_) AddParticles(s, *p);
+        Submit(renderer);
+    }
+}
+
+void WorldPainter::Gather(GameObject& object) {
+    if (!object.ActiveSelf()) return;
+    for (auto& c : object.Components()) {
+        if (!c->Enabled()) continue;
+        if (auto* r = dynamic_cast<const MeshRenderer*>(c.get()))
+            renderers_.push_back(r);
+        else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get()); p && p->ParticleCount())
+            particles_.push_back(p);
+    }
+    for (auto& child : object.Children()) Gather(*child);
+}
+
+void WorldPainter::DrawSky(SDL_Renderer* renderer, const Camera& camera, const ViewSetup& s) {
+    const SDL_Color top = ToSdlColor(SkyTop(camera.backgroundColor));
+    const SDL_Color bottom = ToSdlColor(SkyHorizon(camera.backgroundColor));
+    // The gradient ends at the horizon: where a level look past the camera meets the screen.
+    float horizon = static_cast<float>(s.height);
+    const Vec3 f = camera.GetTransform().Forward();
+    const Vec3 level = Vec3{f.x, 0, f.z}.Normalized();
+    const Vec3 v = ApplyVector(s.view, level);
+    if (level.SqrLength() > 0.5f && v.z > 1e-3f)
+        horizon = (1 - v.y / (v.z * s.ky)) * 0.5f * static_cast<float>(s.height);
+    horizon =
+        std::clamp(horizon, 0.2f * static_cast<float>(s.height), static_cast<float>(s.height));
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    // Bands of plain fills: far cheaper than a blended gradient on the software renderer.
+    int y = 0;
+    for (int i = 0; i < SKY_BANDS; ++i) {
+        const int y1 = static_cast<int>(horizon * static_cast<float>(i + 1) / SKY_BANDS);
+        const SDL_Color c =
+            MixColor(top, bottom, static_cast<float>(i) / static_cast<float>(SKY_BANDS - 1));
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+        const SDL_Rect band{0, y, s.width, y1 - y};
+        if (band.h > 0) SDL_RenderFillRect(renderer, &band);
+        y = y1;
+    }
+    SDL_SetRenderDrawColor(renderer, bottom.r, bottom.g, bottom.b, 255);
+    const SDL_Rect rest{0, y, s.width, s.height - y};
+    if (rest.h > 0) SDL_RenderFillRect(renderer, &rest);
+}
+
+// --- Meshes ---
+
+void WorldPainter::AddMesh(const ViewSetup& s, const MeshRenderer& r) {
+    if (r.color.a <= 0.002f) return;
+    const Mesh& mesh = meshes_.Get(r);
+    if (mesh.positions.empty()) return;
+    const Mat4& world = r.GetTransform().LocalToWorld();
+    const Mat4 mv = s.view * world;
+
+    // Corners of the bounds: the world box decides ground and shadow, the view box culls.
+    const Planes planes{s.kx, s.ky, s.nearZ, s.farZ};
+    Vec3 wMin{1e30f, 1e30f, 1e30f}, wMax{-1e30f, -1e30f, -1e30f};
+    bool outside[Planes::COUNT] = {true, true, true, true, true, true};
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner{(i & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
+                          (i & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
+                          (i & 4) ? mesh.boundsMax.z : mesh.boundsMin.z};
+        const Vec3 w = Apply(world, corner);
+        wMin = {std::min(wMin.x, w.x), std::min(wMin.y, w.y), std::min(wMin.z, w.z)};
+        wMax = {std::max(wMax.x, w.x), std::max(wMax.y, w.y), std::max(wMax.z, w.z)};
+        const Vec3 v = Apply(mv, corner);
+        for (int k = 0; k < Planes::COUNT; ++k)
+            if (planes.Eval(k, v) >= 0) outside[k] = false;
+    }
+    const bool ground = wMax.y <= GROUND_TOP;
+    const float objectDepth = Apply(s.view, (wMin + wMax) * 0.5f).z;
+    if (r.castShadow && !ground && wMin.y > -0.05f && wMin.y < SHADOW_FADE_HEIGHT) {
+        const float fade = 1 - wMin.y / SHADOW_FADE_HEIGHT;
+        AddShadow(s, {(wMin.x + wMax.x) * 0.5f, 0, (wMin.z + wMax.z) * 0.5f},
+                  {(wMax.x - wMin.x) * 0.5f, (wMax.z - wMin.z) * 0.5f},
+                  SHADOW_ALPHA * fade * Clamp01(r.color.a));
+    }
+    for (bool o : outside)
+        if (o) return;
+
+    viewPositions_.resize(mesh.positions.size());
+    for (size_t i = 0; i < mesh.positions.size(); ++i)
+        viewPositions_[i] = Apply(mv, mesh.positions[i]);
+    const float flip = Determinant3(world) < 0 ? -1.0f : 1.0f;
+    const bool transparent = r.color.a < 0.998f;
+    const Layer layer = ground ? GROUND : (transparent ? CLEAR : SOLID);
+    // Ground pieces are too wide to sort by their middles: lower ones first, then wider ones.
+    groundTop_ = ground ? wMax.y : 0;
+    groundArea_ = ground ? (wMax.x - wMin.x) * (wMax.z - wMin.z) : 0;
+
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const Vec3 a = viewPositions_[mesh.indices[t]], b = viewPositions_[mesh.indices[t + 1]],
+                   c = viewPositions_[mesh.indices[t + 2]];
+        Vec3 n = Cross(b - a, c - a) * flip;
+        if (Dot(n, a) >= 0) continue;  // facing away (the camera is at the origin)
+        n = n.Normalized();
+        Color col = r.color;
+        if (!r.unlit) {
+            // The world normal's parts come from dotting with the view-space axes.
+            col = Scaled(r.color, Light(Dot(n, s.sunView), Dot(n, s.upView)));
+        }
+        const SDL_Color sc = ToSdlColor(col);
+        const ClipVertex v[3] = {{a, sc}, {b, sc}, {c, sc}};
+        AddViewTriangle(s, v, objectDepth, (a.z + b.z + c.z) * (1.0f / 3.0f), layer);
+    }
+}
+
+void WorldPainter::AddShadow(const ViewSetup& s, Vec3 centre, Vec2 radii, float alpha) {
+    if (alpha <= 0.01f) return;
+    // A soft blob on the ground; seen without roll, the ground ellipse is an upright one on screen.
+    const Vec3 c = Apply(s.view, {centre.x, 0, centre.z});
+    const Vec3 ex = Apply(s.view, {centre.x + radii.x, 0, centre.z});
+    const Vec3 ez = Apply(s.view, {centre.x, 0, centre.z + radii.y});
+    const Vec3 ezNear = Apply(s.view, {centre.x, 0, centre.z - radii.y});
+    if (std::min({c.z, ex.z, ez.z, ezNear.z}) <= s.nearZ || c.z >= s.farZ) return;
+    const Vec2 pc = Project(s, c), px = Project(s, ex), pf = Project(s, ez),
+               pn = Project(s, ezNear);
+    const float rx = (px - pc).Length();
+    const float top = std::min(pf.y, pn.y), bottom = std::max(pf.y, pn.y);
+    if (rx < 0.5f || bottom - top < 0.5f) return;
+    Tri t{};
+    t.sprite = SHADOW_BLOB;
+    t.dst = {pc.x - rx, top, 2 * rx, bottom - top};
+    t.v[0].color = {255, 255, 255, static_cast<Uint8>(std::lround(Clamp01(alpha) * 255))};
+    t.objectDepth = t.depth = c.z;
+    t.layer = SHADOW;
+    t.blend = true;
+    tris_.push_back(t);
+}
+
+Vec2 WorldPainter::Project(const ViewSetup& s, Vec3 v) {
+    return {(v.x / (v.z * s.kx) + 1) * 0.5f * static_cast<float>(s.width),
+            (1 - v.y / (v.z * s.ky)) * 0.5f * static_cast<float>(s.height)};
+}
+
+// --- Particles ---
+
+void WorldPainter::AddParticles(const ViewSetup& s, const ParticleSystem& system) {
+    const float pixelsPerUnit = static_cast<float>(s.height) * 0.5f / s.ky;  // at depth 1
+    for (const Particle& p : system.Particles()) {
+        if (p.color.a <= 0.004f || p.size <= 0) continue;
+        const Vec3 v = Apply(s.view, system.ToWorld(p.position));
+        if (v.z <= s.nearZ || v.z >= s.farZ) continue;
+        const float radius = std::max(0.75f, 0.5f * p.size / v.z * pixelsPerUnit);
+        const Vec2 c = Project(s, v);
+        if (c.x + radius < 0 || c.y + radius < 0 || c.x - radius > static_cast<float>(s.width) ||
+            c.y - radius > static_cast<float>(s.height))
+            continue;
+        // A disc facing the camera, sorted with the see-through triangles.
+        Tri t{};
+        t.sprite = PARTICLE_DISC;
+        t.dst = {c.x - radius, c.y - radius, 2 * radius, 2 * radius};
+        t.v[0].color = ToSdlColor(p.color);
+        t.objectDepth = t.depth = v.z;
+        t.layer = CLEAR;
+        t.blend = true;
+        tris_.push_back(t);
+    }
+}
+
+// --- Clipping, sorting, drawing ---
+
+void WorldPainter::AddViewTriangle(const ViewSetup& s, const ClipVertex (&v)[3], float objectDepth,
+                                   float depth, Layer layer) {
+    const Planes planes{s.kx, s.ky, s.nearZ, s.farZ};
+    bool inside = true;
+    for (int k = 0; k < Planes::COUNT; ++k) {
+        const float d0 = planes.Eval(k, v[0].p), d1 = planes.Eval(k, v[1].p),
+                    d2 = planes.Eval(k, v[2].p);
+        if (d0 < 0 && d1 < 0 && d2 < 0) return;
+        if (d0 < 0 || d1 < 0 || d2 < 0) inside = false;
+    }
+    poly_.assign(std::begin(v), std::end(v));
+    if (!inside) {
+        for (int k = 0; k < Planes::COUNT && poly_.size() >= 3; ++k) {
+            tmp_.clear();
+            for (size_t i = 0; i < poly_.size(); ++i) {
+                const ClipVertex& cur = poly_[i];
+                const ClipVertex& nxt = poly_[(i + 1) % poly_.size()];
+                const float dc = planes.Eval(k, cur.p), dn = planes.Eval(k, nxt.p);
+                if (dc >= 0) tmp_.push_back(cur);
+                if ((dc >= 0) != (dn >= 0)) {
+                    const float t = dc / (dc - dn);
+                    tmp_.push_back({Lerp(cur.p, nxt.p, t), MixColor(cur.c, nxt.c, t)});
+                }
+            }
+            poly_.swap(tmp_);
+        }
+        if (poly_.size() < 3) return;
+    }
+    const float hw = static_cast<float>(s.width) * 0.5f, hh = static_cast<float>(s.height) * 0.5f;
+    auto project = [&](const ClipVertex& cv) {
+        const float z = std::max(cv.p.z, s.nearZ);
+        SDL_Vertex out;
+        out.position = {(cv.p.x / (z * s.kx) + 1) * hw, (1 - cv.p.y / (z * s.ky)) * hh};
+        out.color = cv.c;
+        out.tex_coord = {0, 0};
+        return out;
+    };
+    const SDL_Vertex first = project(poly_[0]);
+    for (size_t i = 1; i + 1 < poly_.size(); ++i) {
+        Tri t;
+        t.v[0] = first;
+        t.v[1] = project(poly_[i]);
+        t.v[2] = project(poly_[i + 1]);
+        t.objectDepth = objectDepth;
+        t.depth = depth;
+        t.layer = layer;
+        t.groundTop = layer == GROUND ? groundTop_ : 0;
+        t.groundArea = layer == GROUND ? groundArea_ : 0;
+        t.sprite = NO_SPRITE;
+        t.blend = layer == SHADOW || layer == CLEAR || t.v[0].color.a < 255 ||
+                  t.v[1].color.a < 255 || t.v[2].color.a < 255;
+        tris_.push_back(t);
+    }
+}
+
+void WorldPainter::Submit(SDL_Renderer* renderer) {
+    order_.resize(tris_.size());
+    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
+        const Tri &x = tris_[a], &y = tris_[b];
+        if (x.layer != y.layer) return x.layer < y.layer;
+        if (x.groundTop != y.groundTop) return x.groundTop < y.groundTop;
+        if (x.groundArea != y.groundArea) return x.groundArea > y.groundArea;
+        if (x.objectDepth != y.objectDepth) return x.objectDepth > y.objectDepth;
+        if (x.depth != y.depth) return x.depth > y.depth;  // far first
+        return a < b;
+    });
+    // One draw call per run of triangles that share a blend mode; sprites between them.
+    size_t i = 0;
+    while (i < order_.size()) {
+        const Tri& first = tris_[order_[i]];
+        if (first.sprite != NO_SPRITE) {
+            SDL_Texture* tex = SpriteTexture(renderer, first.sprite);
+            if (tex) {
+                const SDL_Color c = first.v[0].color;
+                if (first.sprite == PARTICLE_DISC) SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(tex, c.a);
+                SDL_RenderCopyF(renderer, tex, nullptr, &first.dst);
+            }
+            ++i;
+            continue;
+        }
+        const bool blend = first.blend;
+        vertices_.clear();
+        while (i < order_.size() && tris_[order_[i]].sprite == NO_SPRITE &&
+               tris_[order_[i]].blend == blend) {
+            const Tri& t = tris_[order_[i]];
+            vertices_.insert(vertices_.end(), std::begin(t.v), std::end(t.v));
+            ++i;
+        }
+        SDL_SetRenderDrawBlendMode(renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                           nullptr, 0);
+    }
+    drawn_ += tris_.size();
+}
+
+}  // namespace mb

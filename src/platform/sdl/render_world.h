@@ -1,0 +1,100 @@
+// The 3D pass: every active camera's view of the mesh renderers and particles, flat shaded by one
+// sun, over a sky gradient. The SDL renderer has no depth buffer, so all triangles of a frame are
+// sorted back to front: flat things lying on the ground (top at most GROUND_TOP above y = 0)
+// first, then the blob shadows, then solid objects, then see-through ones and particles. Within a
+// layer whole objects sort by the depth of their bounds' centre and then by triangle depth, so a
+// part laid on a bigger one (a door on a barn, a patch on a cow) stays on top of it; meshes that
+// cut deep into each other can still show through.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/math.h"
+#include "platform/sdl/mesh_builder.h"
+
+namespace mb {
+
+class Camera;
+class MeshRenderer;
+class ParticleSystem;
+
+// Towards the sun: from above, a little left and behind a camera that looks along +Z.
+inline constexpr Vec3 SUN_DIRECTION{-0.38f, 0.84f, -0.39f};
+inline constexpr float AMBIENT = 0.52f;
+inline constexpr float SUN_STRENGTH = 0.55f;
+inline constexpr float GROUND_TOP = 0.06f;
+
+// The light a face with this world normal gets: ambient plus the sun, at most a little over 1.
+float SunLight(Vec3 worldNormal);
+// Sky colours made from a camera's background colour.
+Color SkyTop(Color background);
+Color SkyHorizon(Color background);
+
+class WorldPainter {
+  public:
+    WorldPainter() = default;
+    ~WorldPainter();
+    WorldPainter(const WorldPainter&) = delete;
+    WorldPainter& operator=(const WorldPainter&) = delete;
+
+    // Draws every active camera in depth order over the whole target; the first camera lays the
+    // sky, later ones draw over it.
+    void Paint(SDL_Renderer* renderer, Engine& engine, int pixelWidth, int pixelHeight);
+    size_t TrianglesDrawn() const { return drawn_; }
+
+  private:
+    enum Layer : uint8_t { GROUND = 0, SHADOW = 1, SOLID = 2, CLEAR = 3 };
+    // Blob shadows and particles are blits of small textures sorted among the triangles.
+    enum Sprite : int8_t { NO_SPRITE = -1, SHADOW_BLOB = 0, PARTICLE_DISC = 1, SPRITE_COUNT = 2 };
+    struct Tri {
+        SDL_Vertex v[3];  // a sprite's colour is v[0].color
+        SDL_FRect dst;    // sprites only
+        int8_t sprite;
+        float objectDepth;  // whole objects sort back to front, then their own triangles
+        float depth;
+        float groundTop, groundArea;  // ground layer only
+        Layer layer;
+        bool blend;
+    };
+    struct ViewSetup {
+        Mat4 view;
+        float kx = 1, ky = 1;  // tan(fov / 2) * aspect, tan(fov / 2)
+        float nearZ = 0.3f, farZ = 1000;
+        int width = 1, height = 1;
+        Vec3 sunView, upView;
+    };
+    struct ClipVertex {
+        Vec3 p;
+        SDL_Color c;
+    };
+
+    void DrawSky(SDL_Renderer* renderer, const Camera& camera, const ViewSetup& s);
+    void Gather(GameObject& object);
+    void AddMesh(const ViewSetup& s, const MeshRenderer& renderer);
+    void AddShadow(const ViewSetup& s, Vec3 centre, Vec2 radii, float alpha);
+    void AddParticles(const ViewSetup& s, const ParticleSystem& system);
+    // Clips a view-space triangle to the view volume and adds what is left.
+    void AddViewTriangle(const ViewSetup& s, const ClipVertex (&v)[3], float objectDepth,
+                         float depth, Layer layer);
+    void Submit(SDL_Renderer* renderer);
+    static Vec2 Project(const ViewSetup& s, Vec3 view);
+    SDL_Texture* SpriteTexture(SDL_Renderer* renderer, int which);
+
+    MeshCache meshes_;
+    std::vector<const MeshRenderer*> renderers_;
+    std::vector<const ParticleSystem*> particles_;
+    std::vector<Tri> tris_;
+    std::vector<uint32_t> order_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<Vec3> viewPositions_;
+    std::vector<ClipVertex> poly_, tmp_;
+    SDL_Texture* sprites_[SPRITE_COUNT] = {};
+    size_t drawn_ = 0;
+    float groundTop_ = 0, groundArea_ = 0;  // of the mesh being added
+};
+
+}  // namespace mb

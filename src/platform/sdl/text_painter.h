@@ -1,0 +1,103 @@
+// Text on the canvas with SDL2_ttf and DejaVu Sans: styled runs laid out in a box with line breaks,
+// word wrap, alignment and best fit. Strings are rendered once in white and kept as textures (a
+// bounded least-recently-used cache keyed by string, pixel size and style); colour and fading are
+// applied at draw time, so tints and fades never fill the cache.
+#pragma once
+
+#include <SDL.h>
+
+#include <list>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/canvas.h"
+#include "platform/engine/math.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace mb {
+
+inline constexpr const char* FONT_REGULAR = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline constexpr const char* FONT_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// One piece of a line in one style, placed in pixels.
+struct TextSegment {
+    std::string text;
+    int pixelSize = 0;
+    bool bold = false, italic = false;
+    Color color;
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
+struct TextLayout {
+    std::vector<TextSegment> segments;
+    int lines = 0;
+    float width = 0, height = 0;  // of the laid-out block
+    Vec2 caret;                   // top of a caret after the last character
+    float caretHeight = 0;
+    bool fits = true;  // inside the box (width and height)
+};
+
+struct TextPlacement {
+    SDL_FRect box{};  // pixels
+    float scale = 1;  // pixels per reference unit
+    Vec2 pivot;       // pixels; rotation turns about it
+    float rotationDegrees = 0;
+    float alpha = 1;  // multiplies every run's alpha
+};
+
+class TextPainter {
+  public:
+    static constexpr size_t MAX_TEXTURES = 384;
+    static constexpr size_t MAX_FONTS = 24;
+    static constexpr int MAX_PIXEL_SIZE = 400;
+
+    explicit TextPainter(SDL_Renderer* renderer);
+    ~TextPainter();
+    TextPainter(const TextPainter&) = delete;
+    TextPainter& operator=(const TextPainter&) = delete;
+
+    // False when SDL_ttf or the fonts could not be loaded; Error() says why.
+    bool Ready() const { return ready_; }
+    const std::string& Error() const { return error_; }
+
+    // Lays out the text component's runs (best fit included) and draws them.
+    TextLayout Draw(const Text& text, const TextPlacement& place);
+    // Draws runs laid out at their own sizes.
+    TextLayout DrawRuns(std::span<const TextRun> runs, const TextPlacement& place,
+                        TextAnchor alignment, float lineSpacing = 1);
+    // Lays runs out in `box` at `sizeScale` times their sizes (pixels = size * scale * sizeScale).
+    TextLayout Layout(std::span<const TextRun> runs, const TextPlacement& place, float sizeScale,
+                      float lineSpacing, TextAnchor alignment);
+    size_t CachedTextures() const { return textures_.size(); }
+
+  private:
+    struct FontEntry {
+        TTF_Font* font = nullptr;
+        int ascent = 0, lineSkip = 0;
+    };
+    struct TextureEntry {
+        std::string key;
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+
+    const FontEntry* Font(int pixelSize, bool bold, bool italic);
+    float Measure(const FontEntry& font, const std::string& s);
+    const TextureEntry* Texture(const TextSegment& segment);
+    void DrawLayout(const TextLayout& layout, const TextPlacement& place);
+
+    SDL_Renderer* renderer_;
+    bool ready_ = false;
+    bool ttfStarted_ = false;
+    std::string error_;
+    std::vector<unsigned char> regularData_, boldData_;
+    std::unordered_map<int, FontEntry> fonts_;  // by size * 4 + style
+    std::list<int> fontOrder_;                  // most recent first
+    std::list<TextureEntry> textureOrder_;      // most recent first
+    std::unordered_map<std::string, std::list<TextureEntry>::iterator> textures_;
+};
+
+}  // namespace mb
