@@ -1,0 +1,56 @@
+// The main scene headless: one frame of its logic, and a load and a save of the pet record
+// (the save includes the store's flush to a real file).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/game_session.h"
+#include "core/character_values.h"
+#include "core/main_scene.h"
+
+namespace mb {
+namespace {
+
+struct MainSceneRun {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "meadowby-main-bench";
+    std::unique_ptr<GameSession> session;
+    MainSceneRun() {
+        std::filesystem::remove_all(dir);
+        SessionOptions options;
+        options.dataDir = dir;
+        options.wallClock = *DateTime::FromParts(2026, 5, 4, 10, 0, 0);
+        session = std::make_unique<GameSession>(options, RegisterMainScene);
+        session->Frame(1.0f / 60);
+    }
+    ~MainSceneRun() {
+        session.reset();
+        std::filesystem::remove_all(dir);
+    }
+    CharacterValues& Record() { return *session->GetEngine().FindComponent<CharacterValues>(); }
+};
+
+void BM_MainSceneFrame(benchmark::State& state) {
+    MainSceneRun run;
+    for (auto _ : state) run.session->Frame(1.0f / 60);
+}
+BENCHMARK(BM_MainSceneFrame);
+
+void BM_MainSceneLoadPrefs(benchmark::State& state) {
+    MainSceneRun run;
+    CharacterValues& record = run.Record();
+    for (auto _ : state) record.LoadPrefs();
+}
+BENCHMARK(BM_MainSceneLoadPrefs);
+
+void BM_MainSceneSavePrefs(benchmark::State& state) {
+    MainSceneRun run;
+    CharacterValues& record = run.Record();
+    for (auto _ : state) {
+        record.UpdateCoins(1, true);  // something changed, so the flush writes
+        record.SavePrefs();
+    }
+}
+BENCHMARK(BM_MainSceneSavePrefs);
+
+}  // namespace
+}  // namespace mb
