@@ -94,7 +94,11 @@ void PlayDriver::EndSession(bool kill) {
 }
 
 void PlayDriver::Frames(int count) {
-    for (int i = 0; i < count; ++i) session_->Frame(FRAME);
+    // Once stopped, the rest of the command runs no frames.
+    for (int i = 0; i < count && !stopped_; ++i) {
+        session_->Frame(FRAME);
+        if (frameHook_) stopped_ = frameHook_(session_->GetEngine());
+    }
 }
 
 int PlayDriver::Run(const ParsedScript& script) {
@@ -103,7 +107,12 @@ int PlayDriver::Run(const ParsedScript& script) {
         return CANNOT_RUN;
     }
     for (const ScriptLine& line : script.lines) {
-        if (auto failure = Execute(line)) {
+        auto failure = Execute(line);
+        if (stopped_) {
+            err_ << "line " << line.number << ": " << *stopped_ << "\n";
+            return CANNOT_RUN;
+        }
+        if (failure) {
             err_ << "line " << line.number << ": " << failure->message << "\n";
             return failure->status;
         }
@@ -206,30 +215,28 @@ std::optional<std::string> PlayDriver::Query(const std::vector<std::string>& w, 
         if (!key) return std::nullopt;
         return e.Module<Prefs>().ValueText(*key).value_or("<missing>");
     }
-    if (q == "text") {
+    // The active object named by the next word, or null with the error set.
+    auto activeObject = [&]() -> GameObject* {
         const std::string* name = argument();
-        if (!name) return std::nullopt;
+        if (!name) return nullptr;
         GameObject* o = e.Find(*name);
-        if (!o) {
-            error = "no active object " + *name;
-            return std::nullopt;
-        }
+        if (!o) error = "no active object " + *name;
+        return o;
+    };
+    if (q == "text") {
+        GameObject* o = activeObject();
+        if (!o) return std::nullopt;
         if (auto* field = o->GetComponent<InputField>()) return field->GetText();
         if (auto* text = o->GetComponentInChildren<Text>()) return text->text;
-        error = *name + " shows no text";
+        error = o->Name() + " shows no text";
         return std::nullopt;
     }
     if (q == "state") {
-        const std::string* name = argument();
-        if (!name) return std::nullopt;
-        GameObject* o = e.Find(*name);
-        if (!o) {
-            error = "no active object " + *name;
-            return std::nullopt;
-        }
+        GameObject* o = activeObject();
+        if (!o) return std::nullopt;
         Animator* a = AnimatorOnOrBelow(*o);
         if (!a) {
-            error = *name + " has no animator";
+            error = o->Name() + " has no animator";
             return std::nullopt;
         }
         return a->GetCurrentStateInfo(0).name;
