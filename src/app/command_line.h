@@ -12,7 +12,8 @@ namespace mb {
 inline constexpr const char* USAGE =
     "usage: meadowby [--size WxH] [--data-dir DIR] [--store default|amazon|huawei]\n"
     "                [--config FILE] [--scene NAME]\n"
-    "       meadowby --headless --script FILE [--data-dir DIR] [--now \"yyyy-MM-dd HH:mm:ss\"]\n";
+    "       meadowby [--headless] --script FILE [--data-dir DIR] [--now \"yyyy-MM-dd HH:mm:ss\"]\n"
+    "                (without --headless the script plays in a window)\n";
 
 struct CommandLine {
     bool headless = false;

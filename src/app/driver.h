@@ -18,6 +18,9 @@ namespace mb {
 // Renders the engine's current frame into a PNG; set by the app when a renderer is built in.
 using Screenshotter =
     std::function<bool(Engine&, const std::filesystem::path&, std::string& error)>;
+// Runs after every frame the driver runs, on whichever session is current (restarts included):
+// how a window shows the run. A returned reason ends the run with exit 2.
+using FrameHook = std::function<std::optional<std::string>(Engine&)>;
 
 class PlayDriver {
   public:
@@ -27,6 +30,7 @@ class PlayDriver {
     ~PlayDriver();
 
     void SetScreenshotter(Screenshotter s) { screenshotter_ = std::move(s); }
+    void SetFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
     int Run(const ParsedScript& script);
     GameSession& Session() { return *session_; }
 
@@ -61,6 +65,8 @@ class PlayDriver {
     std::ostream& err_;
     std::unique_ptr<GameSession> session_;
     Screenshotter screenshotter_;
+    FrameHook frameHook_;
+    std::optional<std::string> stopped_;  // why the frame hook ended the run
 };
 
 }  // namespace mb

@@ -13,7 +13,7 @@ namespace mb {
 
 namespace {
 
-// A fresh data folder for one headless run, removed when the run ends.
+// A fresh data folder for one script run, removed when the run ends.
 class TemporaryDir {
   public:
     TemporaryDir() {
@@ -30,15 +30,17 @@ class TemporaryDir {
     std::filesystem::path path_;
 };
 
-// Headless runs start at a fixed moment so scripts are repeatable; with a kept data folder they
+// Script runs start at a fixed moment so they are repeatable; with a kept data folder they
 // start at the machine's time, so stored dates stay in the past.
-DateTime HeadlessStart(const CommandLine& line) {
+DateTime ScriptStart(const CommandLine& line) {
     if (line.now) return *line.now;
     if (line.dataDir.empty()) return *DateTime::FromParts(2026, 5, 4, 10, 0, 0);
     return SystemClock().Now();
 }
 
-int RunHeadless(const CommandLine& line, const SceneSetup& setup, const Screenshotter& shooter) {
+// A script runs headless or, without --headless, in a window; either way on the headless
+// session services, so both runs of one script play the same game.
+int RunScript(const CommandLine& line, const SceneSetup& setup, const Frontend& frontend) {
     std::ifstream file(line.script);
     if (!file) {
         std::cerr << "meadowby: cannot read script " << line.script << "\n";
@@ -50,7 +52,7 @@ int RunHeadless(const CommandLine& line, const SceneSetup& setup, const Screensh
     SessionOptions options;
     options.headless = true;
     options.dataDir = line.dataDir.empty() ? temp.Path() : line.dataDir;
-    options.wallClock = HeadlessStart(line);
+    options.wallClock = ScriptStart(line);
     options.store = line.store;
     options.configFile = line.configFile;
     options.firstScene = line.scene;
@@ -58,15 +60,24 @@ int RunHeadless(const CommandLine& line, const SceneSetup& setup, const Screensh
         std::cerr << "meadowby: cannot make a temporary data folder\n";
         return 2;
     }
+    const ParsedScript script = ParsePlayScript(text.str());
+    if (!line.headless) {
+        if (!frontend.runScript) {
+            std::cerr << "meadowby: this build has no window; use --headless\n";
+            return 2;
+        }
+        return frontend.runScript(options, setup, script, line.width, line.height,
+                                  frontend.screenshot);
+    }
     PlayDriver driver(options, setup, std::cout, std::cerr);
-    driver.SetScreenshotter(shooter);
-    return driver.Run(ParsePlayScript(text.str()));
+    driver.SetScreenshotter(frontend.screenshot);
+    return driver.Run(script);
 }
 
 }  // namespace
 
 int RunGame(const CommandLine& line, const SceneSetup& setup, const Frontend& frontend) {
-    if (line.headless) return RunHeadless(line, setup, frontend.screenshot);
+    if (!line.script.empty()) return RunScript(line, setup, frontend);
     SessionOptions options;
     options.headless = false;
     options.dataDir = line.dataDir.empty() ? DefaultDataDir() : line.dataDir;

@@ -10,9 +10,13 @@ namespace mb {
 // Registers every scene and template of the game.
 void RegisterGameScenes(Engine& engine);
 
-// What the desktop backend brings: the game in a window, and offscreen screenshots for the driver.
+// What the desktop backend brings: the game in a window, a play script shown in a window, and
+// offscreen screenshots for the driver.
 struct Frontend {
     std::function<int(const SessionOptions&, const SceneSetup&, int width, int height)> runWindow;
+    std::function<int(const SessionOptions&, const SceneSetup&, const ParsedScript&, int width,
+                      int height, const Screenshotter&)>
+        runScript;
     Screenshotter screenshot;
 };
 

@@ -1,4 +1,4 @@
-// Meadowby's entry point: the game in a window, or the headless play-script driver.
+// Meadowby's entry point: the game in a window, or the play-script driver (headless or shown).
 #include <iostream>
 
 #include "app/command_line.h"
@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     }
     mb::Frontend frontend;
     frontend.runWindow = mb::RunDesktop;
+    frontend.runScript = mb::RunDesktopScript;
     frontend.screenshot = [](mb::Engine& engine, const std::filesystem::path& file,
                              std::string& err) {
         const auto& screen = engine.Module<mb::Screen>();

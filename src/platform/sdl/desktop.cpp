@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <future>
+#include <iostream>
 #include <string>
 
 #include "platform/engine/audio.h"
@@ -11,6 +12,7 @@
 #include "platform/sdl/desktop_input.h"
 #include "platform/sdl/desktop_pacing.h"
 #include "platform/sdl/desktop_window.h"
+#include "platform/sdl/frontend.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_audio.h"
 
@@ -37,6 +39,24 @@ class Stopwatch {
     double frequency_;
 };
 
+// Starts SDL's video and opens the game window; false with the reason logged.
+bool OpenGameWindow(SdlLifetime& sdl, DesktopWindow& window, int width, int height) {
+    SDL_SetHint(SDL_HINT_APP_NAME, "Meadowby");
+    // Leave the desktop compositor running: this is a windowed game, not a full-screen one.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log("desktop: cannot start SDL video: {}", SDL_GetError());
+        return false;
+    }
+    sdl.started = true;
+    std::string error;
+    if (!window.Open("Meadowby", width, height, error)) {
+        Log("desktop: cannot open a window: {}", error);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width, int height) {
@@ -46,21 +66,8 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
     auto clips = std::async(std::launch::async, SynthesizeDefaultClips, SdlAudio::CLIP_SAMPLE_RATE);
 
     SdlLifetime sdl;
-    SDL_SetHint(SDL_HINT_APP_NAME, "Meadowby");
-    // Leave the desktop compositor running: this is a windowed game, not a full-screen one.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log("desktop: cannot start SDL video: {}", SDL_GetError());
-        return 1;
-    }
-    sdl.started = true;
-
     DesktopWindow window;
-    std::string error;
-    if (!window.Open("Meadowby", width, height, error)) {
-        Log("desktop: cannot open a window: {}", error);
-        return 1;
-    }
+    if (!OpenGameWindow(sdl, window, width, height)) return 1;
     WindowSizes sizes = window.Sizes();
 
     SessionOptions sessionOptions = options;
@@ -146,6 +153,41 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
     audio.Close();
     engine.renderHook = nullptr;
     return 0;
+}
+
+int RunDesktopScript(const SessionOptions& options, const SceneSetup& setup,
+                     const ParsedScript& script, int width, int height,
+                     const Screenshotter& screenshot) {
+    SdlLifetime sdl;
+    DesktopWindow window;
+    if (!OpenGameWindow(sdl, window, width, height)) {
+        std::cerr << "meadowby: no window for the script\n";
+        return 2;
+    }
+    const WindowSizes sizes = window.Sizes();
+    SessionOptions scriptOptions = options;
+    scriptOptions.screenWidth = sizes.pixelWidth;
+    scriptOptions.screenHeight = sizes.pixelHeight;
+
+    // Declared after the renderer so the sessions go first.
+    Renderer renderer(window.Renderer());
+    PlayDriver driver(scriptOptions, setup, std::cout, std::cerr);
+    driver.SetScreenshotter(screenshot);
+    driver.SetFrameHook([&](Engine& engine) -> std::optional<std::string> {
+        const Screen& screen = engine.Module<Screen>();
+        renderer.DrawFrame(engine, screen.width, screen.height);
+        SDL_RenderPresent(window.Renderer());
+        // The queue is drained so the window stays responsive; only a close is acted on, the
+        // script being the one source of input.
+        SDL_Event event;
+        bool closed = false;
+        while (SDL_PollEvent(&event))
+            closed |= event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT &&
+                                                 event.window.event == SDL_WINDOWEVENT_CLOSE);
+        if (closed) return "the window was closed before the script ended";
+        return std::nullopt;
+    });
+    return driver.Run(script);
 }
 
 }  // namespace mb
