@@ -6,6 +6,7 @@
 
 #include "core/main_content.h"
 #include "core/main_scene.h"
+#include "cow/cow_yard_content.h"
 #include "ui/hint.h"
 
 namespace mb {
@@ -71,6 +72,24 @@ ButtonParts AddButton(GameObject& parent, std::string_view name, Rect r, const s
     return {&button, &animator, &o};
 }
 
+// A percent label that can pop: the label's pill sits inside a holder that scales about its
+// centre, so the pop grows the label in place. The label is built into the holder at {0, 0}.
+struct PercentPopup {
+    GameObject* object;
+    Animator* animator;
+};
+
+PercentPopup AddPercentPopup(GameObject& parent, std::string_view name, Rect r) {
+    GameObject& o = parent.CreateChild(std::string(name));
+    auto& rt = o.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0, 0};
+    rt.pivot = {0.5f, 0.5f};
+    rt.anchoredPosition = {r.x + r.width / 2, r.y + r.height / 2};
+    rt.sizeDelta = {r.width, r.height};
+    Animator& animator = o.AddComponent<Animator>(PercentPopupController());
+    return {&o, &animator};
+}
+
 // --- Top bar ---
 
 void BuildTopBar(GameObject& canvas, MainCanvasParts& parts) {
@@ -98,7 +117,9 @@ void BuildTopBar(GameObject& canvas, MainCanvasParts& parts) {
     AddImage(*level.object, "Level_Star", {60, 112, 60, 60}, "star");
     parts.textLevel = &AddText(*level.object, N::TEXT_LEVEL, {20, 28, 140, 90}, "1", 64, INK,
                                TextAnchor::MiddleCenter, true);
-    parts.textXP = &AddPillText(canvas, N::TEXT_XP, {620, 1660, 220, 56}, "XP: 0%", 38);
+    PercentPopup xpPopup = AddPercentPopup(canvas, N::POPUP_XP_PERCENT, {620, 1660, 220, 56});
+    parts.textXP = &AddPillText(*xpPopup.object, N::TEXT_XP, {0, 0, 220, 56}, "XP: 0%", 38);
+    parts.animatorXPPercentPopup = xpPopup.animator;
 
     ButtonParts about =
         AddButton(canvas, N::BUTTON_ABOUT, {920, 1762, 130, 124}, "rounded", WHITE, parts);
@@ -185,7 +206,8 @@ void BuildMilk(GameObject& canvas, MainCanvasParts& parts) {
 }
 
 NeedParts BuildNeed(GameObject& canvas, std::string_view buttonName, std::string_view textName,
-                    const std::string& icon, Color color, float centerX, MainCanvasParts& parts) {
+                    std::string_view popupName, const std::string& icon, Color color, float centerX,
+                    MainCanvasParts& parts) {
     constexpr float SIZE = 190;
     ButtonParts b = AddButton(canvas, buttonName, {centerX - SIZE / 2, 262, SIZE, SIZE}, "circle",
                               WHITE, parts);
@@ -206,18 +228,33 @@ NeedParts BuildNeed(GameObject& canvas, std::string_view buttonName, std::string
     fill.SetFillAmount(0);
     need.fill = &fill;
     AddImage(*b.object, "Icon", {40, 40, SIZE - 80, SIZE - 80}, icon);
-    need.percentText = &AddPillText(canvas, textName, {centerX - 80, 196, 160, 58}, "0%", 42);
+    PercentPopup popup = AddPercentPopup(canvas, popupName, {centerX - 80, 196, 160, 58});
+    need.percentText = &AddPillText(*popup.object, textName, {0, 0, 160, 58}, "0%", 42);
+    need.popupAnimator = popup.animator;
     return need;
 }
 
 void BuildNeeds(GameObject& canvas, MainCanvasParts& parts) {
-    parts.water =
-        BuildNeed(canvas, N::BUTTON_WATER, N::TEXT_WATER_PERCENT, "water", NEED_WATER, 135, parts);
-    parts.food =
-        BuildNeed(canvas, N::BUTTON_FOOD, N::TEXT_FOOD_PERCENT, "food", NEED_FOOD, 405, parts);
-    parts.fun = BuildNeed(canvas, N::BUTTON_FUN, N::TEXT_FUN_PERCENT, "fun", NEED_FUN, 675, parts);
-    parts.sleep =
-        BuildNeed(canvas, N::BUTTON_SLEEP, N::TEXT_SLEEP_PERCENT, "moon", NEED_SLEEP, 945, parts);
+    parts.water = BuildNeed(canvas, N::BUTTON_WATER, N::TEXT_WATER_PERCENT, N::POPUP_WATER_PERCENT,
+                            "water", NEED_WATER, 135, parts);
+    parts.food = BuildNeed(canvas, N::BUTTON_FOOD, N::TEXT_FOOD_PERCENT, N::POPUP_FOOD_PERCENT,
+                           "food", NEED_FOOD, 405, parts);
+    parts.fun = BuildNeed(canvas, N::BUTTON_FUN, N::TEXT_FUN_PERCENT, N::POPUP_FUN_PERCENT, "fun",
+                          NEED_FUN, 675, parts);
+    parts.sleep = BuildNeed(canvas, N::BUTTON_SLEEP, N::TEXT_SLEEP_PERCENT, N::POPUP_SLEEP_PERCENT,
+                            "moon", NEED_SLEEP, 945, parts);
+}
+
+// The offer of a video for sleep, over the right edge of the yard; the cow controller shows it
+// only while the cow sleeps with less than half its sleep.
+void BuildSleepVideoOffer(GameObject& canvas, MainCanvasParts& parts) {
+    GameObject& offer =
+        Place(canvas, CowYardNames::SLEEP_VIDEO_AD_OFFER, {850, 660, 200, 160}).GetGameObject();
+    ButtonParts button = AddButton(offer, CowYardNames::BUTTON_SLEEP_VIDEO_AD, {0, 10, 200, 150},
+                                   "rounded", PURPLE_BUTTON, parts);
+    AddImage(*button.object, "Icon", {10, 30, 90, 90}, "video");
+    AddText(*button.object, "Label", {92, 25, 104, 100}, "+50%", 40, WHITE,
+            TextAnchor::MiddleCenter, true);
 }
 
 void BuildShopAndGames(GameObject& canvas, MainCanvasParts& parts) {
@@ -258,6 +295,36 @@ std::shared_ptr<const AnimatorController> ButtonController() {
     return controller;
 }
 
+std::shared_ptr<const AnimatorController> PercentPopupController() {
+    // Rest at normal size; "Once" pops and settles back, "In" pops and holds in "Idle" (a slow
+    // breath) until "Out" brings it back to rest.
+    static const auto controller =
+        ControllerBuilder("Percent_Popup")
+            .State("Popup_Rest", 1.0f, LOOP)
+            .Default()
+            .Scale({{0, {1, 1, 1}}, {1, {1, 1, 1}}})
+            .State("Popup_Once", 1.2f)
+            .Scale({{0, {1, 1, 1}},
+                    {0.15f, {1.35f, 1.35f, 1}},
+                    {0.25f, {1.25f, 1.25f, 1}},
+                    {0.75f, {1.25f, 1.25f, 1}},
+                    {1, {1, 1, 1}}},
+                   Ease::Smooth)
+            .Next("Popup_Rest")
+            .State("Popup_In", 0.3f)
+            .Scale({{0, {1, 1, 1}}, {0.6f, {1.35f, 1.35f, 1}}, {1, {1.25f, 1.25f, 1}}},
+                   Ease::Smooth)
+            .Next("Popup_Idle")
+            .State("Popup_Idle", 1.2f, LOOP)
+            .Scale({{0, {1.25f, 1.25f, 1}}, {0.5f, {1.3f, 1.3f, 1}}, {1, {1.25f, 1.25f, 1}}},
+                   Ease::Smooth)
+            .State("Popup_Out", 0.3f)
+            .Scale({{0, {1.25f, 1.25f, 1}}, {1, {1, 1, 1}}}, Ease::Smooth)
+            .Next("Popup_Rest")
+            .Build();
+    return controller;
+}
+
 MainCanvasParts BuildMainCanvas(Scene& scene) {
     MainCanvasParts parts;
     GameObject& canvas = scene.CreateObject(std::string(N::MAIN_CANVAS));
@@ -269,6 +336,7 @@ MainCanvasParts BuildMainCanvas(Scene& scene) {
     BuildMilk(canvas, parts);
     BuildNeeds(canvas, parts);
     BuildShopAndGames(canvas, parts);
+    BuildSleepVideoOffer(canvas, parts);
 
     // Forms open over everything above; hints show over an open form.
     RectTransform& forms = Place(canvas, N::FORMS, {0, 0, REFERENCE_WIDTH, REFERENCE_HEIGHT});

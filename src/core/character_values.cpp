@@ -9,6 +9,7 @@
 #include "core/level_up_manager.h"
 #include "core/main.h"
 #include "core/main_prefs.h"
+#include "cow/cow_controller.h"
 #include "cow/cow_skin.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
@@ -56,6 +57,11 @@ void WriteBool(Prefs& prefs, std::string_view key, bool value) {
 
 std::string PercentText(int value) {
     return fmt::format(fmt::runtime(CharacterValues::PATTERN_PERCENT), value);
+}
+
+// The button and slider animators are the cow controller's; none in a scene without one.
+CowController* CowOf(const Main* main) {
+    return main ? main->cowController : nullptr;
 }
 
 void ShowPercent(Text* text, Image* fill, int value) {
@@ -160,8 +166,8 @@ void CharacterValues::LoadPrefs() {
     UpdateCowMilkPercent(0, true);
     SetCowSkin(std::string(P::PREFIX_BUTTON_COW_SKIN) + std::to_string(CowSkin));
 
-    // joins when CowController exists: StartCheckForBounceGames and ShowPercentShortAnimations
-    // (both drive its button animators).
+    StartCheckForBounceGames();
+    ShowPercentShortAnimations();
 
     IsLoadPrefs = true;
 }
@@ -268,36 +274,40 @@ void CharacterValues::ShowExitForm() {
 
 void CharacterValues::UpdateWaterPercent(int value, bool increase) {
     WaterPercent = ChangedPercent(WaterPercent, value, increase);
-    // joins when CowController exists: CheckForBounceButton(animatorWater, WaterPercent) and
-    // CheckForBounceShopButton(animatorShop).
+    if (CowController* cow = CowOf(main)) {
+        CheckForBounceButton(cow->animatorWater.Get(), WaterPercent);
+        CheckForBounceShopButton(cow->animatorShop.Get());
+    }
     UpdateGUIWaterPercent();
 }
 
 void CharacterValues::UpdateFoodPercent(int value, bool increase) {
     FoodPercent = ChangedPercent(FoodPercent, value, increase);
-    // joins when CowController exists: CheckForBounceButton(animatorFood, FoodPercent) and
-    // CheckForBounceShopButton(animatorShop).
+    if (CowController* cow = CowOf(main)) {
+        CheckForBounceButton(cow->animatorFood.Get(), FoodPercent);
+        CheckForBounceShopButton(cow->animatorShop.Get());
+    }
     UpdateGUIFoodPercent();
 }
 
 void CharacterValues::UpdateFunPercent(int value, bool increase) {
     FunPercent = ChangedPercent(FunPercent, value, increase);
-    // joins when CowController exists: CheckForBounceButton(animatorFun, FunPercent).
+    if (CowController* cow = CowOf(main)) CheckForBounceButton(cow->animatorFun.Get(), FunPercent);
     UpdateGUIFunPercent();
 }
 
 void CharacterValues::UpdateSleepPercent(int value, bool increase) {
     SleepPercent = ChangedPercent(SleepPercent, value, increase);
-    // joins when CowController exists: CheckForSleepBounce, before the display, and
-    // CheckForBounceShopButton(animatorShop) after it.
+    CheckForSleepBounce();
     UpdateGUISleepPercent();
+    if (CowController* cow = CowOf(main)) CheckForBounceShopButton(cow->animatorShop.Get());
 }
 
 void CharacterValues::UpdateCowMilkPercent(int value, bool increase) {
     CowMilkPercent = ChangedPercent(CowMilkPercent, value, increase);
-    // joins when CowController exists: CheckForBounceSliderMilk, before the display, and
-    // CheckForBounceShopButton(animatorShop) after it.
+    CheckForBounceSliderMilk();
     UpdateGUICowMilkPercent();
+    if (CowController* cow = CowOf(main)) CheckForBounceShopButton(cow->animatorShop.Get());
 }
 
 void CharacterValues::UpdateGUIWaterPercent() {

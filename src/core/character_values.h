@@ -15,9 +15,12 @@
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+#include "platform/engine/routine.h"
 
 namespace mb {
 
+class Animator;
+class FormComponents;
 class Main;
 
 class CharacterValues : public Component {
@@ -36,6 +39,10 @@ class CharacterValues : public Component {
     static constexpr std::string_view PATTERN_PERCENT = "{0}%";
     // A need at or below this shows a red circle (display rule: percent > 7 is grey).
     static constexpr int MIN_PERCENT_RED_CIRCLE = 8;
+    // A need below this makes its button bounce.
+    static constexpr int MIN_BOUNCE_EFFECT = 6;
+    // The longest wait of the games-button routine before its second look.
+    static constexpr double MAX_WAIT_SECONDS_FOR_GAMES = 1800.0;
     static constexpr std::string_view SKIN_MATERIAL_FOLDER = "CowSkin/";
     static constexpr std::string_view LOG_NO_MONEY = "Sorry! No money";
 
@@ -117,6 +124,8 @@ class CharacterValues : public Component {
     Slider* sliderCowMilk = nullptr;
     // The cow's name field; its end-of-edit event is bound by Initialize.
     InputField* inputFieldName = nullptr;
+    // The games-button routine started by the last load, while it runs.
+    RoutineHandle iCheckForBounceGames;
 
     // --- Lifecycle ---
     // Stores main, loads the record and from then on answers focus events.
@@ -146,6 +155,23 @@ class CharacterValues : public Component {
     void UpdateGUICowMilkPercent();
     void ChangePercentCircleColor(Image* image, int value);
 
+    // --- Attention cues (attention_cues.cpp) ---
+    // The cow's button, slider and pop-up animators are reached through main's CowController;
+    // without one the rules do nothing.
+    // Cross-fades to `animState` unless layer 0 already is in it, so a running loop goes on.
+    void PlayButtonAttention(Animator* animatorBtn, std::string_view animState);
+    void CheckForBounceButton(Animator* animatorBtn, int percent);
+    void CheckForSleepBounce();
+    void CheckForBounceShopButton(Animator* animatorBtn);
+    void CheckForBounceSliderMilk();
+    void ShowPercentShortAnimations();
+    // Evaluates the games button now and once more after the wait the evaluation returns.
+    void StartCheckForBounceGames();
+    // Sends the games button its state and returns the seconds until the next look.
+    double IndicatorGamesButtonLogic();
+    // The games form's entries: slot 0 (coop) and slot 1 (farm) bounce when something waits.
+    void CheckForBounceGamesFormEntries(FormComponents& gamesForm);
+
     // --- Skin and name ---
     // `cowSkinName` is "R_Cow_" + skin index; an unknown name leaves the coat as it is.
     void SetCowSkin(std::string_view cowSkinName);
@@ -167,6 +193,7 @@ class CharacterValues : public Component {
 
   private:
     DateTime Now() const;
+    Routine ICheckForBounceGames();
 };
 
 }  // namespace mb

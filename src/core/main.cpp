@@ -3,10 +3,15 @@
 #include "core/character_values.h"
 #include "core/level_up_manager.h"
 #include "core/main_prefs.h"
+#include "cow/cow_controller.h"
+#include "outreach/app_store.h"
 #include "platform/engine/engine.h"
 #include "platform/notify/notifications.h"
+#include "shop/shop.h"
 #include "ui/events_manager.h"
 #include "ui/forms_manager.h"
+#include "ui/rating.h"
+#include "ui/settings_manager.h"
 
 namespace mb {
 
@@ -14,23 +19,29 @@ namespace mb {
 // shown (with a level-up earned in a side scene) only after the forms manager can open forms.
 void Main::Start() {
     startedThisFrame_ = true;
-    // joins when CowController exists: cowController->StartMoonlightParticles(false)
+    if (cowController) cowController->StartMoonlightParticles(false);
     if (levelUpManager) levelUpManager->ShowParticles(false);
     if (eventsManager) eventsManager->main = this;
     if (characterValues) characterValues->Initialize(*this);
     // joins when TouchChicken exists: touchChicken->Initialize(*this)
-    // joins when CowController exists: cowController->Initialize(*this)
-    // joins when SettingsManager exists: settingsManager->Initialize(*this)
+    if (cowController) cowController->Initialize(*this);
+    if (settingsManager) settingsManager->Initialize(*this);
     if (formsManager) formsManager->main = this;
     if (levelUpManager) levelUpManager->Initialize(*this);
     // joins when GameSwitcher exists: gameSwitcher->main = this, LastOpenedSceneGame = ""
     // joins when GamesManager exists: gamesManager->main = this
-    // joins when Rating exists: rating->main = this, then rating->CheckForRate()
-    // joins when CustomizeMainScene exists: customizeMainScene->Initialize(*this)
+    if (rating) {
+        rating->main = this;
+        rating->CheckForRate();
+    }
+    if (customizeMainScene) customizeMainScene->Initialize(*this);
     // joins when VideoAdCoinsManager exists: videoAdCoinsManager->main = this
     // joins when AdMobGDPR exists: adMobGDPR->InitGDPRMessage()
     InitNullObjects();
-    // joins when AppStore exists: SetupURLs(), then Badge.Initialize if CheckForDefaultStore()
+    if (AppStore* store = appStore.Get()) {
+        store->SetupURLs();
+        // joins when Badge exists: badge->Initialize(*this) if store->CheckForDefaultStore()
+    }
     // joins when the ads components exist: InitAds()
 
     // Asked at every start until granted; the answer is not awaited here.
@@ -47,7 +58,7 @@ void Main::Update() {
         return;
     }
     if (characterValues) characterValues->Processing();
-    // joins when CowController exists: cowController->Processing()
+    if (cowController) cowController->Processing();
     // joins when TouchChicken exists: touchChicken->Processing()
 }
 
@@ -55,7 +66,7 @@ void Main::Update() {
 // that switch themselves off, so the look-up finds the first instance.
 void Main::InitNullObjects() {
     appStoreObject = GetEngine().Find(MainPrefs::APP_STORE);
-    // joins when AppStore exists: appStore = its AppStore component
+    appStore = appStoreObject ? appStoreObject->GetComponent<AppStore>() : nullptr;
     adsObject = GetEngine().Find(MainPrefs::ADS);
     // joins when the ads components exist: take them from adsObject
     // joins when VideoAdShow exists: hand it this scene's two reward overlays and their texts

@@ -15,6 +15,11 @@ class LevelUpManager;
 class CharacterAudioManager;
 class FormsManager;
 class Hint;
+class CowController;
+class CustomizeMainScene;
+class SettingsManager;
+class Rating;
+class AppStore;
 
 class Main : public Component {
   public:
@@ -25,11 +30,16 @@ class Main : public Component {
     CharacterAudioManager* audioManager = nullptr;
     FormsManager* formsManager = nullptr;
     Hint* hint = nullptr;
+    CowController* cowController = nullptr;
+    CustomizeMainScene* customizeMainScene = nullptr;
+    SettingsManager* settingsManager = nullptr;
+    Rating* rating = nullptr;
 
     // Found at start (InitNullObjects): the surviving store-links and ads objects. Their
     // components are taken from them once those components exist.
     Handle<GameObject> appStoreObject;
     Handle<GameObject> adsObject;
+    Handle<AppStore> appStore;  // the store object's links
 
     void Start() override;   // the start sequence
     void Update() override;  // the per-frame steps, in order

@@ -121,4 +121,8 @@ MainCanvasParts BuildMainCanvas(Scene& scene);
 // bounce that asks for attention) and "Click" (a short press that returns to "Btn_Idle").
 std::shared_ptr<const AnimatorController> ButtonController();
 
+// The percent labels' pop-ups: "Popup_Rest" (default), "Popup_Once" (pops and settles back),
+// "Popup_In" (pops and holds in "Popup_Idle") and "Popup_Out" (back to rest).
+std::shared_ptr<const AnimatorController> PercentPopupController();
+
 }  // namespace mb

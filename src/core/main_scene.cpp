@@ -12,11 +12,21 @@
 #include "core/main_prefs.h"
 #include "core/never_darken.h"
 #include "cow/character_audio_manager.h"
+#include "cow/cow_controller.h"
+#include "cow/cow_milk_surface.h"
+#include "cow/cow_yard_content.h"
+#include "outreach/app_store.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/config.h"
+#include "shop/shop.h"
 #include "ui/events_manager.h"
 #include "ui/forms_content.h"
 #include "ui/forms_manager.h"
 #include "ui/hint.h"
+#include "ui/rating.h"
+#include "ui/seasonal_content.h"
+#include "ui/settings_content.h"
+#include "ui/settings_manager.h"
 
 namespace mb {
 
@@ -163,9 +173,49 @@ Hint& WireHint(const MainCanvasParts& canvas) {
     return hint;
 }
 
+void WireCow(Scene& scene, CowController& cow, const YardParts& yard, const CowYardParts& cowYard,
+             const MainCanvasParts& canvas) {
+    cow.animatorCow = yard.animatorCow;
+    cow.animatorCamera = cowYard.animatorCamera;
+    cow.animatorMilkBucket = cowYard.animatorMilkBucket;
+    cow.animatorUncle = yard.animatorUncle;
+    cow.animatorChest = yard.animatorChest;
+    cow.animatorGames = canvas.animatorGames;
+    cow.animatorShop = canvas.animatorShop;
+    cow.animatorMilkSlider = canvas.animatorMilkSlider;
+    cow.animatorWater = canvas.water.animator;
+    cow.animatorFood = canvas.food.animator;
+    cow.animatorFun = canvas.fun.animator;
+    cow.animatorSleep = canvas.sleep.animator;
+    cow.materialChestWater = palette::WATER;
+    cow.materialChestFood = palette::HAY;
+    cow.rendererChest = yard.chestContent;
+    cow.parentGenerateIncommingMilk = cowYard.milkJets;
+    cow.incommingMilkTemplates = {std::string(CowYardNames::TEMPLATE_MILK_JET_0),
+                                  std::string(CowYardNames::TEMPLATE_MILK_JET_1)};
+    // joins when TouchChicken exists: chickenContainerObj = the yard chicken and its shadow
+    cow.particleZzz = cowYard.particleZzz;
+    cow.particleMoonlight = cowYard.particleMoonlight;
+    cow.animatorMoonlight = cowYard.animatorMoonlight;
+    cow.animatorBackgroundNight = cowYard.animatorBackgroundNight;
+    cow.animatorWaterPercentPopup = canvas.water.popupAnimator;
+    cow.animatorFoodPercentPopup = canvas.food.popupAnimator;
+    cow.animatorFunPercentPopup = canvas.fun.popupAnimator;
+    cow.animatorSleepPercentPopup = canvas.sleep.popupAnimator;
+    cow.animatorXPPercentPopup = canvas.animatorXPPercentPopup;
+    cow.rendererMilkInBucket = cowYard.milkInBucket;
+    cow.hintMilkingTemplate = std::string(CowYardNames::TEMPLATE_HINT_MILKING);
+    // The offer waits hidden until a sleeping cow needs it.
+    if (GameObject* offer = scene.Find(CowYardNames::SLEEP_VIDEO_AD_OFFER)) {
+        cow.sleepVideoAdObj = offer;
+        offer->SetActive(false);
+    }
+}
+
 void BuildMainScene(Scene& scene) {
     YardParts yard = BuildYard(scene);
     MainCanvasParts canvas = BuildMainCanvas(scene);
+    CowYardParts cowYard = BuildCowYard(scene, *yard.camera, *yard.cow);
 
     GameObject& root = scene.CreateObject(std::string(MainPrefs::CLASS_OBJECT));
     Main& main = root.AddComponent<Main>();
@@ -181,11 +231,18 @@ void BuildMainScene(Scene& scene) {
     levelUp.pictureLoader = LoadLevelPicture;
     main.levelUpManager = &levelUp;
 
+    main.customizeMainScene =
+        &BuildYardCustomization(scene, root, *yard.housePlace, *yard.windmillPlace);
+
     CharacterAudioManager& audio = root.AddComponent<CharacterAudioManager>();
     WireAudio(root, audio);
     main.audioManager = &audio;
 
     main.hint = &WireHint(canvas);
+
+    CowController& cow = root.AddComponent<CowController>();
+    WireCow(scene, cow, yard, cowYard, canvas);
+    main.cowController = &cow;
 
     EventsManager& events = root.AddComponent<EventsManager>();
     events.BindButtons(*canvas.canvas);
@@ -195,9 +252,19 @@ void BuildMainScene(Scene& scene) {
     SetUpMainForms(scene.GetEngine(), forms, *canvas.forms);
     main.formsManager = &forms;
 
+    main.settingsManager = &root.AddComponent<SettingsManager>();
+    Rating& rating = root.AddComponent<Rating>();
+    rating.rateFormTemplate = SettingsForms::TEMPLATE_RATE;
+    main.rating = &rating;
+    // After the dispatcher took the canvas's buttons: the seasonal ones are bound on their own.
+    BuildSeasonalDecoration(scene, *canvas.canvas, canvas.forms->GetGameObject());
+
     // Built last: their first instance leaves the scene when the first frame starts.
     scene.CreateObject(std::string(MainPrefs::ADS)).AddComponent<KeepFirstInstance>();
-    scene.CreateObject(std::string(MainPrefs::APP_STORE)).AddComponent<KeepFirstInstance>();
+    GameObject& appStore = scene.CreateObject(std::string(MainPrefs::APP_STORE));
+    appStore.AddComponent<KeepFirstInstance>();
+    appStore.AddComponent<AppStore>().store =
+        StoreOf(scene.GetEngine().Module<Config>().values.store);
 }
 
 }  // namespace

@@ -43,6 +43,12 @@ struct MainSceneNames {
     static constexpr std::string_view TEXT_SLEEP_PERCENT = "Text_Sleep_Percent";
     static constexpr std::string_view TEXT_COW_MILK_PERCENT = "Text_Cow_Milk_Percent";
     static constexpr std::string_view SLIDER_COW_MILK = "Slider_Cow_Milk";
+    // The percent labels' pop-up holders (each carries its pop-up animator).
+    static constexpr std::string_view POPUP_WATER_PERCENT = "Popup_Water_Percent";
+    static constexpr std::string_view POPUP_FOOD_PERCENT = "Popup_Food_Percent";
+    static constexpr std::string_view POPUP_FUN_PERCENT = "Popup_Fun_Percent";
+    static constexpr std::string_view POPUP_SLEEP_PERCENT = "Popup_Sleep_Percent";
+    static constexpr std::string_view POPUP_XP_PERCENT = "Popup_XP_Percent";
     static constexpr std::string_view INPUT_COW_NAME = "InputField_Cow_Name";
     static constexpr std::string_view HINT = "Hint";  // carries the Hint, stays active
     static constexpr std::string_view HINT_PANEL = "Hint_Panel";

@@ -42,30 +42,31 @@ GameObject& RootGroup(Scene& scene, const std::string& name, Vec3 position, Vec3
 
 // --- Controllers ---
 
-// The cow's states. Every idle and reaction state runs once and holds its last pose, so the
+// The cow's states. The breaths loop, so a breath drawn again keeps moving while the idle loop
+// draws the next one; every reaction state runs once and holds its last pose, so the
 // controller's routines can wait for its end; "Sleep" loops.
-std::shared_ptr<const AnimatorController> CowController() {
+std::shared_ptr<const AnimatorController> CowStates() {
     static const auto controller =
         ControllerBuilder("Cow")
-            .State("Breath_0", 2.0f)
+            .State("Breath_0", 2.0f, LOOP)
             .Default()
             .Scale(
                 "Cow_Model/Cow_Body",
                 {{0, {2.1f, 1.15f, 1.1f}}, {0.5f, {2.12f, 1.2f, 1.14f}}, {1, {2.1f, 1.15f, 1.1f}}},
                 Ease::Smooth)
-            .State("Breath_1", 2.4f)
+            .State("Breath_1", 2.4f, LOOP)
             .Scale(
                 "Cow_Model/Cow_Body",
                 {{0, {2.1f, 1.15f, 1.1f}}, {0.5f, {2.13f, 1.21f, 1.15f}}, {1, {2.1f, 1.15f, 1.1f}}},
                 Ease::Smooth)
             .Rotation("Cow_Model/Cow_Head", {{0, {0, 0, 0}}, {0.5f, {0, 0, -8}}, {1, {0, 0, 0}}},
                       Ease::Smooth)
-            .State("Breath_2", 2.0f)
+            .State("Breath_2", 2.0f, LOOP)
             .Rotation(
                 "Cow_Model/Cow_Tail",
                 {{0, {0, 0, -20}}, {0.3f, {30, 0, -20}}, {0.6f, {-30, 0, -20}}, {1, {0, 0, -20}}},
                 Ease::Smooth)
-            .State("Breath_Head_Move", 2.5f)
+            .State("Breath_Head_Move", 2.5f, LOOP)
             .Rotation("Cow_Model/Cow_Head",
                       {{0, {0, 0, 0}}, {0.4f, {0, 35, 0}}, {0.6f, {0, 35, 0}}, {1, {0, 0, 0}}},
                       Ease::Smooth)
@@ -260,57 +261,16 @@ void BuildTrees(Scene& scene) {
          {0, 30, 90});
 }
 
-// The yard's default house; the houses shop later puts the chosen model in this place.
+// The places of the yard's house and windmill; the shop's CustomizeMainScene builds the chosen
+// models into them when the scene starts.
 void BuildHouse(Scene& scene, YardParts& parts) {
-    GameObject& place =
-        RootGroup(scene, std::string(N::HOUSE_PLACE), {-3.4f, 0, 8.5f}, {0, -15, 0});
-    GameObject& house = Group(place, std::string(MainPrefs::DEFAULT_HOUSE), {0, 0, 0});
-    Prop(house, "Walls", Primitive::Box, HOUSE_WALL, {0, 1.1f, 0}, {3.0f, 2.2f, 2.4f});
-    Prop(house, "Roof_West", Primitive::Box, ROOF, {-0.78f, 2.65f, 0}, {2.0f, 0.16f, 2.7f},
-         {0, 0, 38})
-        .castShadow = false;
-    Prop(house, "Roof_East", Primitive::Box, ROOF, {0.78f, 2.65f, 0}, {2.0f, 0.16f, 2.7f},
-         {0, 0, -38})
-        .castShadow = false;
-    Prop(house, "Door", Primitive::Box, ROOF, {0.5f, 0.65f, -1.21f}, {0.8f, 1.3f, 0.04f})
-        .castShadow = false;
-    Prop(house, "Window", Primitive::Box, WATER, {-0.7f, 1.3f, -1.21f}, {0.6f, 0.6f, 0.04f})
-        .castShadow = false;
-    Prop(house, "Chimney", Primitive::Box, WOOD_DARK, {0.9f, 3.0f, 0.4f}, {0.35f, 0.8f, 0.35f});
-    parts.housePlace = &place;
+    parts.housePlace =
+        &RootGroup(scene, std::string(N::HOUSE_PLACE), {-3.4f, 0, 8.5f}, {0, -15, 0});
 }
 
-// Turns the windmill's sails.
-class Sails : public Component {
-  public:
-    float degreesPerSecond = 30;
-    void Update() override {
-        GetTransform().Rotate({0, 0, -degreesPerSecond * GetEngine().DeltaTime()});
-    }
-};
-
 void BuildWindmill(Scene& scene, YardParts& parts) {
-    GameObject& place =
-        RootGroup(scene, std::string(N::WINDMILL_PLACE), {4.6f, 0, 12.5f}, {0, -20, 0});
-    GameObject& mill = Group(place, std::string(MainPrefs::DEFAULT_WINDMILL), {0, 0, 0});
-    Prop(mill, "Tower", Primitive::Cone, WINDMILL, {0, 2.0f, 0}, {1.8f, 4.0f, 1.8f});
-    Prop(mill, "Tower_Base", Primitive::Cylinder, WINDMILL, {0, 0.6f, 0}, {1.6f, 1.2f, 1.6f});
-    Prop(mill, "Cap", Primitive::Sphere, HOUSE_WALL, {0, 3.7f, 0}, {0.9f, 0.8f, 0.9f});
-    GameObject& rotor = Group(mill, "Rotor", {0, 3.6f, -0.6f});
-    rotor.AddComponent<Sails>();
-    for (int i = 0; i < 4; ++i) {
-        GameObject& arm = Group(rotor, "Arm_" + std::to_string(i), {0, 0, 0},
-                                {0, 0, 90.0f * static_cast<float>(i)});
-        Prop(arm, "Sail", Primitive::Box, SAIL, {0, 1.1f, 0}, {0.45f, 1.9f, 0.05f}).castShadow =
-            false;
-        Prop(arm, "Spar", Primitive::Box, WOOD_DARK, {0, 1.1f, -0.03f}, {0.08f, 2.1f, 0.06f})
-            .castShadow = false;
-    }
-    Prop(rotor, "Hub", Primitive::Sphere, WOOD_DARK, {0, 0, -0.05f}, {0.3f, 0.3f, 0.3f});
-    GameObject& touch = Group(mill, std::string(MainPrefs::COLLIDER_WINDMILL), {0, 3.6f, -0.6f});
-    BoxCollider& box = touch.AddComponent<BoxCollider>();
-    box.size = {4.2f, 4.2f, 0.6f};
-    parts.windmillPlace = &place;
+    parts.windmillPlace =
+        &RootGroup(scene, std::string(N::WINDMILL_PLACE), {4.6f, 0, 12.5f}, {0, -20, 0});
 }
 
 // --- The cow ---
@@ -409,7 +369,7 @@ void BuildCow(Scene& scene, YardParts& parts) {
     TouchZone(cow, C("Collider_Udder"), {-0.22f, 0.66f, 0}, {0.6f, 0.5f, 0.7f});
 
     parts.cow = &cow;
-    parts.animatorCow = &cow.AddComponent<Animator>(CowController());
+    parts.animatorCow = &cow.AddComponent<Animator>(CowStates());
 }
 
 void BuildUncle(Scene& scene, YardParts& parts) {

@@ -3,8 +3,12 @@
 #include "core/level_up_manager.h"
 #include "core/main.h"
 #include "cow/character_audio_manager.h"
+#include "cow/cow_controller.h"
 #include "platform/engine/canvas.h"
+#include "shop/shop.h"
 #include "ui/forms_manager.h"
+#include "ui/rating.h"
+#include "ui/settings_manager.h"
 
 namespace mb {
 
@@ -19,54 +23,74 @@ FormsManager* Forms(EventsManager& e) {
 LevelUpManager* LevelUps(EventsManager& e) {
     return e.main ? e.main->levelUpManager : nullptr;
 }
+CowController* Cow(EventsManager& e) {
+    return e.main ? e.main->cowController : nullptr;
+}
+
+// A row that hands the press to one operation of the cow.
+template <void (CowController::*Action)()>
+void CowAction(EventsManager& e, GameObject&) {
+    if (CowController* cow = Cow(e)) (cow->*Action)();
+}
+
+// Rows that hand the press to the About form's settings or to the rating prompt.
+template <void (SettingsManager::*Action)(GameObject&)>
+void SettingsAction(EventsManager& e, GameObject& button) {
+    if (SettingsManager* settings = e.main ? e.main->settingsManager : nullptr)
+        (settings->*Action)(button);
+}
+template <void (Rating::*Action)()>
+void RatingAction(EventsManager& e, GameObject&) {
+    if (Rating* rating = e.main ? e.main->rating : nullptr) (rating->*Action)();
+}
 
 // The main scene's rows in matching order; a row whose action is still to come waits in a comment
 // at its place.
 const DispatchRow MAIN_ROWS[] = {
-    // joins when CowController exists: ShowFormAbout
-    {"Button_About", ANIMATE, nullptr},
-    // joins when CowController exists: ShowXPPercent
-    {"Button_Level_Circle", ANIMATE, nullptr},
-    // joins when CowController exists: {"Button_Shop", ANIMATE, ShowFormShop}
-    // joins when CowController exists: {"Button_Water", ANIMATE, Drink}
-    // joins when CowController exists: {"Button_Food", ANIMATE, Eat}
+    {"Button_About", ANIMATE, CowAction<&CowController::ShowFormAbout>},
+    {"Button_Level_Circle", ANIMATE, CowAction<&CowController::ShowXPPercent>},
+    {"Button_Shop", ANIMATE, CowAction<&CowController::ShowFormShop>},
+    {"Button_Water", ANIMATE, CowAction<&CowController::Drink>},
+    {"Button_Food", ANIMATE, CowAction<&CowController::Eat>},
     // joins when GamesManager exists: {"Button_Fun", ANIMATE, StartCowBarn}
-    // joins when CowController exists: {"Button_Sleep", ANIMATE, SleepOrWakeUp}
-    // joins when CowController exists: {"Button_Games", ANIMATE, ShowFormGames}
+    {"Button_Sleep", ANIMATE, CowAction<&CowController::SleepOrWakeUp>},
+    {"Button_Games", ANIMATE, CowAction<&CowController::ShowFormGames>},
     // joins when VideoAdCoinsManager exists: {"Button_Coins_Video_Ad", ANIMATE, ShowFormVideoAd}
     // joins when VideoAdShow exists: {"Button_Sleep_Video_Ad", ANIMATE, PlayVideoReward(1)}
-    // joins when CowController exists: {"Button_Milk_Bucket", ANIMATE, StartCowMilking}
+    {"Button_Milk_Bucket", ANIMATE, CowAction<&CowController::StartCowMilking>},
     // joins when VideoAdCoinsManager exists: {"Button_Watch_Ad_Free_Coins", NONE, HideFormVideoAd,
     //   then VideoAdShow.PlayVideoReward(0)}
     // joins when VideoAdCoinsManager exists: {"Button_Watch_Ad_Free_Coins_X", NONE,
     // HideFormVideoAd}
-    // joins when SettingsManager exists: {"Button_Sound_On", NONE, ClickButtonSoundOff}
-    // joins when SettingsManager exists: {"Button_Sound_Off", NONE, ClickButtonSoundOn}
-    // joins when SettingsManager exists: {"Button_Instagram", NONE, ClickButtonInstagram}
-    // joins when SettingsManager exists: {"Button_More_Games", NONE, ClickButtonMoreApps}
-    // joins when ShopManager exists: {"Button_Buy_Water", counter, BuyWater}
-    // joins when ShopManager exists: {"Button_Buy_Food", counter, BuyFood}
-    // joins when ShopManager exists: {"Button_Sell_Milk", counter, SellMilk}
-    // joins when ShopManager exists: {"Button_Buy_Plus_All", item, BuyFlaskPlusAll}
-    // joins when ShopManager exists: {"Button_Buy_Minus_All", item, BuyFlaskMinusAll}
-    // joins when ShopManager exists: {"Button_Buy_Chicken", item, BuyChicken}
-    // joins when ShopManager exists: {"Button_Buy_Pig", item, BuyPigs}
-    // joins when ShopManager exists: {"Button_Buy_Hourse", item, BuyHorse}
-    // joins when ShopManager exists: {"R_Cow_*", item, BuyCowSkin}
-    // joins when ShopManager exists: {"Button_Shop_Page_1", page, ScrollToPage1}
-    // joins when ShopManager exists: {"Button_Shop_Page_2", page, ScrollToPage2}
-    // joins when ShopManager exists: {"Button_Buy_House", item, HideFormFast, then
-    //   ShowForm(FORM_SHOP_HOUSES)}
-    // joins when CowController exists: {"Button_X_Shop_Houses", NONE, HideFormFast, then
-    //   ShowFormShop}
-    // joins when ShopHouses exists: {"SI_House_*", houses item, BuyHouse}
-    // joins when ShopHouses exists: {"SI_Windmill_*", houses item, BuyWindmill}
+    {"Button_Sound_On", NONE, SettingsAction<&SettingsManager::ClickButtonSoundOff>},
+    {"Button_Sound_Off", NONE, SettingsAction<&SettingsManager::ClickButtonSoundOn>},
+    {"Button_Instagram", NONE, SettingsAction<&SettingsManager::ClickButtonInstagram>},
+    {"Button_More_Games", NONE, SettingsAction<&SettingsManager::ClickButtonMoreApps>},
+    {"Button_Buy_Water", NONE, ShopRows::BuyWater},  // shop rows animate the press themselves
+    {"Button_Buy_Food", NONE, ShopRows::BuyFood},
+    {"Button_Sell_Milk", NONE, ShopRows::SellMilk},
+    {"Button_Buy_Plus_All", NONE, ShopRows::BuyPlusAll},
+    {"Button_Buy_Minus_All", NONE, ShopRows::BuyMinusAll},
+    {"Button_Buy_Chicken", NONE, ShopRows::BuyChicken},
+    {"Button_Buy_Pig", NONE, ShopRows::BuyPig},
+    {"Button_Buy_Hourse", NONE, ShopRows::BuyHorse},
+    {"R_Cow_*", NONE, ShopRows::BuyCowSkin},
+    {"Button_Shop_Page_1", NONE, ShopRows::ShopPage1},
+    {"Button_Shop_Page_2", NONE, ShopRows::ShopPage2},
+    {"Button_Buy_House", NONE, ShopRows::OpenHouses},
+    {"Button_X_Shop_Houses", NONE,
+     [](EventsManager& e, GameObject&) {
+         if (FormsManager* forms = Forms(e)) forms->HideFormFast();
+         if (CowController* cow = Cow(e)) cow->ShowFormShop();
+     }},
+    {"SI_House_*", NONE, ShopRows::BuyHouse},
+    {"SI_Windmill_*", NONE, ShopRows::BuyWindmill},
     {"Button_Level_Up_Share", NONE,
      [](EventsManager& e, GameObject&) {
          if (LevelUpManager* levelUps = LevelUps(e)) levelUps->LevelUpShare();
      }},
-    // joins when Rating exists: {"Button_Rate", NONE, Rate}
-    // joins when Rating exists: {"Button_X_Rate", NONE, CloseRateForm}
+    {"Button_Rate", NONE, RatingAction<&Rating::Rate>},
+    {"Button_X_Rate", NONE, RatingAction<&Rating::CloseRateForm>},
     // joins when VideoAdShow exists: {"Hint_Button_Video_Coins_Reward", NONE,
     //   ReceiveRewardAndHideFullScreenCoinsReawrd}
     // joins when VideoAdShow exists: {"Hint_Button_Video_Sleep_Reward", NONE,

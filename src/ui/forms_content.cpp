@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "core/main_content.h"
+#include "shop/shop.h"
 #include "ui/events_manager.h"
 #include "ui/form_components.h"
+#include "ui/settings_content.h"
 
 namespace mb {
 
@@ -237,17 +239,19 @@ void RegisterMainFormTemplates(Engine& engine) {
 
 std::array<std::string, FormsManager::FORM_COUNT> MainFormTemplates() {
     std::array<std::string, FormsManager::FORM_COUNT> names;
-    // joins when SettingsManager exists: names[FORM_ABOUT]
+    names[FormsManager::FORM_ABOUT] = SettingsForms::TEMPLATE_ABOUT;
     names[FormsManager::FORM_LEVEL_UP] = F::TEMPLATE_LEVEL_UP;
-    // joins when ShopManager exists: names[FORM_SHOP]
+    names[FormsManager::FORM_SHOP] = ShopForms::TEMPLATE_SHOP;
     // joins when GameSwitcher exists: names[FORM_GAMES]
     names[FormsManager::FORM_EXIT] = F::TEMPLATE_EXIT;
-    // joins when ShopHouses exists: names[FORM_SHOP_HOUSES]
+    names[FormsManager::FORM_SHOP_HOUSES] = ShopForms::TEMPLATE_SHOP_HOUSES;
     return names;
 }
 
 void SetUpMainForms(Engine& engine, FormsManager& forms, RectTransform& formsArea) {
     RegisterMainFormTemplates(engine);
+    RegisterSettingsTemplates(engine);
+    RegisterShopFormTemplates(engine);
     forms.formTemplates = MainFormTemplates();
     forms.parentCanvasForms = &formsArea;
 }

@@ -6,7 +6,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/services.h"
+#include "shop/shop.h"
 #include "ui/events_manager.h"
+#include "ui/settings_manager.h"
 
 namespace mb {
 
@@ -32,10 +34,21 @@ void FormsManager::ShowForm(int formIndex) {
     if (FormComponents* components = FormComponentsInstance.Get())
         if (EventsManager* events = components->eventsManager.Get()) events->main = main;
 
-    // joins when SettingsManager exists: FORM_ABOUT -> settingsManager->UpdateFormAbout()
-    // joins when ShopManager exists: FORM_SHOP -> ShopManagerInstance, its main, UpdateShopItems()
-    // joins when ShopHouses exists: FORM_SHOP_HOUSES -> ShopHousesInstance, its main,
-    //   UpdateShopItems()
+    if (formIndex == FORM_ABOUT && main != nullptr && main->settingsManager != nullptr)
+        main->settingsManager->UpdateFormAbout();
+    if (formIndex == FORM_SHOP) {
+        ShopManagerInstance = form->GetComponent<ShopManager>();
+        if (ShopManager* shop = ShopManagerInstance.Get()) {
+            if (main != nullptr) shop->Initialize(*main);
+            shop->UpdateShopItems();
+        }
+    } else if (formIndex == FORM_SHOP_HOUSES) {
+        ShopHousesInstance = form->GetComponent<ShopHouses>();
+        if (ShopHouses* houses = ShopHousesInstance.Get()) {
+            houses->main = main;
+            houses->UpdateShopItems();
+        }
+    }
 }
 
 void FormsManager::HideForm() {

@@ -17,6 +17,8 @@
 namespace mb {
 
 class Main;
+class ShopManager;
+class ShopHouses;
 
 class FormsManager : public Component {
   public:
@@ -42,8 +44,9 @@ class FormsManager : public Component {
     Handle<GameObject> currentForm;
     // The record of the form created last; dead once that form is gone.
     Handle<FormComponents> FormComponentsInstance;
-    // joins when ShopManager exists: ShopManagerInstance
-    // joins when ShopHouses exists: ShopHousesInstance
+    // The controllers of the shop and houses forms created last; dead once those are gone.
+    Handle<ShopManager> ShopManagerInstance;
+    Handle<ShopHouses> ShopHousesInstance;
     int LastOpenedFormIndex = 0;  // kept after the form is gone
     bool IsFormOpened = false;    // from an accepted ShowForm until that form is destroyed
 

@@ -8,6 +8,7 @@
 #include "platform/notify/notifications.h"
 #include "ui/events_manager.h"
 #include "ui/forms_manager.h"
+#include "ui/seasonal_content.h"
 
 namespace mb {
 namespace {
@@ -78,7 +79,15 @@ TEST_F(MainSceneTest, EveryCanvasButtonReportsToTheDispatcher) {
     Object(MainSceneNames::MAIN_CANVAS).GetComponentsInChildren(buttons);
     ASSERT_GE(buttons.size(), 10u);
     std::vector<std::string> names;
-    for (Button* b : buttons) names.push_back(b->GetGameObject().Name());
+    // The seasonal toggles are bound to their manager instead (they play no click).
+    const auto seasonal = [](const Transform* t) {
+        for (; t != nullptr; t = t->Parent())
+            if (t->GetGameObject().Name() == SeasonalNames::PANEL) return true;
+        return false;
+    };
+    for (Button* b : buttons)
+        if (!seasonal(&b->GetGameObject().GetTransform()))
+            names.push_back(b->GetGameObject().Name());
     auto& audio = engine.Module<AudioSystem>();
     for (const std::string& name : names) {
         audio.ClearHistory();
@@ -87,6 +96,9 @@ TEST_F(MainSceneTest, EveryCanvasButtonReportsToTheDispatcher) {
         bool clicked = false;
         for (const PlayedSound& s : audio.History()) clicked |= s.clip == "click";
         EXPECT_TRUE(clicked) << name;
+        // A button that opens a form (About) would cover the ones after it.
+        Root().formsManager->HideFormFast();
+        Frames(1);
     }
 }
 

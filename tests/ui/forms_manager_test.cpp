@@ -45,7 +45,7 @@ TEST_F(FormsManagerTest, OneFormAtATime) {
 }
 
 TEST_F(FormsManagerTest, FormsThatDoNotExistAreRefusedWithoutTakingTheFlag) {
-    for (int index : {FormsManager::FORM_ABOUT, FormsManager::FORM_RATING, -1, 7}) {
+    for (int index : {FormsManager::FORM_RATING, -1, 7}) {
         forms->ShowForm(index);
         EXPECT_FALSE(forms->IsFormOpened) << index;
         EXPECT_EQ(OpenForms(), 0) << index;

@@ -1,0 +1,234 @@
+// The shop of the main scene: the shop form's controller (portions, flasks, animals, skins, the
+// milk sale), the houses and windmills form's controller, the yard's chosen house and windmill
+// and the windmill's rotor that a tap speeds up. Also the main dispatcher's shop rows.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/animator.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/particles.h"
+
+namespace mb {
+
+class Main;
+class EventsManager;
+class Scene;
+
+enum class ShopAnimal { Chicken = 0, Pigs = 1, Hourse = 2 };
+
+// --- Shop form ---
+
+// Item layout the code relies on: an animal or skin item is a button whose child 1 is the price
+// tag (its child 0 a text holding the price in decimal) and whose child 2 is the owned mark.
+class ShopManager : public Component {
+  public:
+    static constexpr int PRICE_WATER = 10;
+    static constexpr int PRICE_FOOD = 15;
+    static constexpr int PRICE_MILK = 50;
+    static constexpr int PRICE_MINUS_PLUS_ALL_VALUES = 200;
+    static constexpr char ITEM_NAME_SEPARATOR = '_';
+    static constexpr std::string_view COW_SKIN_FOLDER = "CowSkin/";
+    static constexpr int COW_SKIN_COUNT = 12;
+    // Level needed for skin k = index + 1.
+    static constexpr std::array<int, COW_SKIN_COUNT> SKIN_LEVEL_REQUIRED = {1,  8,  16, 24, 32, 40,
+                                                                            48, 56, 64, 72, 80, 99};
+
+    static constexpr std::string_view STATE_ALPHA = "Alpha";
+    static constexpr std::string_view STATE_BTN_IDLE = "Btn_Idle";
+    static constexpr std::string_view STATE_BTN_UP_DOWN = "Btn_Up_Down";
+    static constexpr std::string_view STATE_SCROLL_TO_PAGE_1 = "Scroll_To_Page_1";
+    static constexpr std::string_view STATE_SCROLL_TO_PAGE_2 = "Scroll_To_Page_2";
+
+    // --- Set in the form template ---
+    Handle<Text> textWaterCount;
+    Handle<Text> textFoodCount;
+    Handle<Text> textMilkCount;
+    Handle<Animator> animatorShopPanel;
+    Color colorPageSelected{1, 1, 1, 1};
+    Color colorPageNoSelected{0.5f, 0.5f, 0.5f, 1};
+    Handle<Image> imagePage1;
+    Handle<Image> imagePage2;
+    Handle<Animator> animatorBtnWater;
+    Handle<Animator> animatorBtnFood;
+    Handle<Animator> animatorBtnSellMilk;
+    Handle<GameObject> transformChicken;
+    Handle<GameObject> transformPigs;
+    Handle<GameObject> transformHourse;
+    std::vector<Handle<GameObject>> transformCategoryCowSkin;
+
+    // --- Set at run time ---
+    Handle<GameObject> LastSelectedShopItem;
+    int LastSelectedShopItemPrice = 0;
+    Main* main = nullptr;  // set by the forms manager
+
+    void Initialize(Main& mainRoot) { main = &mainRoot; }
+    void UpdateShopItems();
+
+    void BuyWater();
+    void BuyFood();
+    void SellMilk();
+    void BuyFlaskPlusAll();
+    void BuyFlaskMinusAll();
+    void BuyChicken(GameObject& button);
+    void BuyPigs(GameObject& button);
+    void BuyHorse(GameObject& button);
+    void BuyShopAnimal(GameObject& button, ShopAnimal animal, std::string_view prefName,
+                       int levelRequired, std::string_view hintText);
+    void BuyCowSkin(GameObject& button);
+    void CheckForRequiredLevelAndBuyCowSkin(int level, int cowSkinPref, bool isBuyed);
+    void ScrollToPage1();
+    void ScrollToPage2();
+
+    // Press animations: "Alpha" on child 0 of child 0, on child 0, on the button itself.
+    static void AnimateShopButtonWithCounter(GameObject& button);
+    static void AnimateShopButton(GameObject& button);
+    static void AnimateShopPageButton(GameObject& button);
+
+    // Cross-fades to `state` unless layer 0 already is in it (a running bounce goes on).
+    static void PlayButtonAttention(Animator* animator, std::string_view state);
+    // Bounces while nothing is left to use.
+    static void CheckForBounceButton(Animator* animator, int count);
+    // Bounces while there is milk to sell.
+    static void CheckForBounceButtonMilkBucket(Animator* animator, int count);
+
+    // The price on an item's tag, or -1 when the tag holds no non-negative decimal integer.
+    static int PriceOf(const GameObject& item);
+    // The owned display (tag hidden, mark shown) or the not-owned one.
+    static void ShowOwned(GameObject& item, bool owned);
+    // The integer after the item name's last separator, or -1.
+    static int NumberOf(std::string_view itemName);
+
+  private:
+    void Refuse(std::string_view icon, std::string_view text);
+    void PlayBuySound();
+};
+
+// --- Houses and windmills form ---
+
+class ShopHouses : public Component {
+  public:
+    Handle<GameObject> transLayout;  // the items: "SI_House_" n and "SI_Windmill_" n
+    Main* main = nullptr;            // set by the forms manager
+
+    void UpdateShopItems() { UpdateHousesWindmills(); }
+    void UpdateHousesWindmills();
+    void BuyHouse(GameObject& item);
+    void BuyWindmill(GameObject& item);
+    static void AnimateShopButton(GameObject& button);
+    // The model number after the last '_', or -1.
+    static int GetId(std::string_view itemName);
+
+  private:
+    void Buy(GameObject& item, bool house);
+};
+
+// --- The yard's house and windmill ---
+
+class CustomizeMainScene : public Component {
+  public:
+    static constexpr int HOUSE_COUNT = 8;
+    static constexpr int WINDMILL_COUNT = 3;
+    static constexpr std::array<int, HOUSE_COUNT> HOUSE_LEVEL_REQUIRED = {1,  10, 22, 36,
+                                                                          44, 58, 79, 84};
+    static constexpr std::array<int, WINDMILL_COUNT> WINDMILL_LEVEL_REQUIRED = {1, 33, 55};
+    static constexpr std::string_view STATE_BUTTERFLY_MOVING = "Moving";
+    // What the play-script driver and tests can read.
+    static constexpr std::string_view OBSERVABLE_SPEED = "windmill_speed";
+    static constexpr std::string_view OBSERVABLE_WIND = "windmill_wind";
+
+    // Set by the scene builder.
+    std::array<std::string, HOUSE_COUNT> houseTemplates;
+    std::array<std::string, WINDMILL_COUNT> windmillTemplates;
+    Handle<GameObject> transformHouse;
+    Handle<GameObject> transformWindmill;
+    Handle<Animator> animatorButterflyContainer;
+    Handle<ParticleSystem> particleWind;
+    Main* main = nullptr;
+
+    float WMSpeed = 30;  // degrees per second, not saved
+
+    void Initialize(Main& mainRoot);
+    void LoadHouse();
+    void LoadWindmill();
+    void ShowHouse(int index);
+    void ShowWindmill(int index);
+    void HideAllHouses();
+    void HideAllWindmills();
+    void UpdatePrefShowHouse(int index);
+    void UpdatePrefShowWindmill(int index);
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// Turns the rotor it sits on about its local x axis at the yard's windmill speed, slows down on
+// its own and speeds up when the player taps "Collider_Windmill".
+class Windmill : public Component {
+  public:
+    static constexpr float MIN_SPEED = 30;
+    static constexpr float MAX_SPEED = 350;
+    static constexpr float MAX_FAST_SPEED = 100;
+    static constexpr float STEP_INCREASE_SPEED = 15;
+    static constexpr float STEP_INCREASE_SPEED_FAST = 40;
+    static constexpr float STEP_SLOW_DOWN_SPEED = 5;
+    static constexpr float START_STOP_WIND = 100;
+    static constexpr float SLOW_DOWN_TICK = 0.5f;
+    static constexpr float WIND_STOP_SPEED = 150;
+    static constexpr float TAP_RAY_DISTANCE = 500;
+
+    float timerSlowDown = 0;
+
+    void Start() override;
+    void Update() override;
+
+  private:
+    Handle<CustomizeMainScene> customize_;
+};
+
+// --- Content ---
+
+struct ShopForms {
+    ShopForms() = delete;
+    static constexpr std::string_view TEMPLATE_SHOP = "Form_Shop";
+    static constexpr std::string_view TEMPLATE_SHOP_HOUSES = "Form_Shop_Houses";
+    static constexpr std::string_view TEMPLATE_HOUSE_PREFIX = "House_Model_";
+    static constexpr std::string_view TEMPLATE_WINDMILL_PREFIX = "Windmill_Model_";
+    static constexpr std::string_view BUTTERFLIES = "Butterflies";
+    static constexpr std::string_view PARTICLES_WIND = "Particles_Wind";
+};
+
+// Registers the shop and houses form templates (again on every scene load is fine).
+void RegisterShopFormTemplates(Engine& engine);
+// Registers the house and windmill models, builds the butterflies and the wind by the windmill
+// place and puts a wired CustomizeMainScene on `root`.
+CustomizeMainScene& BuildYardCustomization(Scene& scene, GameObject& root, GameObject& housePlace,
+                                           GameObject& windmillPlace);
+
+// The main dispatcher's shop rows: each plays the row's press animation on the pressed button,
+// then runs its action on the open shop (or houses) form; nothing while that form is gone.
+struct ShopRows {
+    ShopRows() = delete;
+    static void BuyWater(EventsManager& events, GameObject& button);
+    static void BuyFood(EventsManager& events, GameObject& button);
+    static void SellMilk(EventsManager& events, GameObject& button);
+    static void BuyPlusAll(EventsManager& events, GameObject& button);
+    static void BuyMinusAll(EventsManager& events, GameObject& button);
+    static void BuyChicken(EventsManager& events, GameObject& button);
+    static void BuyPig(EventsManager& events, GameObject& button);
+    static void BuyHorse(EventsManager& events, GameObject& button);
+    static void BuyCowSkin(EventsManager& events, GameObject& button);
+    static void ShopPage1(EventsManager& events, GameObject& button);
+    static void ShopPage2(EventsManager& events, GameObject& button);
+    static void OpenHouses(EventsManager& events, GameObject& button);
+    static void BuyHouse(EventsManager& events, GameObject& button);
+    static void BuyWindmill(EventsManager& events, GameObject& button);
+};
+
+}  // namespace mb

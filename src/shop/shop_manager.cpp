@@ -1,0 +1,428 @@
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "core/character_values.h"
+#include "core/main.h"
+#include "core/main_prefs.h"
+#include "cow/character_audio_manager.h"
+#include "cow/cow_controller.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/store/prefs.h"
+#include "shop/shop.h"
+#include "ui/events_manager.h"
+#include "ui/forms_manager.h"
+#include "ui/hint.h"
+
+namespace mb {
+
+namespace {
+
+using P = MainPrefs;
+
+bool ReadBool(Prefs& prefs, std::string_view key) {
+    return prefs.GetInt(key, 0) == 1;
+}
+
+std::string SkinKey(int k) {
+    return std::string(P::PREF_PREFIX_HAVE_SKIN) + std::to_string(k);
+}
+
+Transform* ChildOf(const GameObject& object, size_t index) {
+    const Transform& t = object.GetTransform();
+    return index < t.ChildCount() ? t.Child(index) : nullptr;
+}
+
+void PlayAlpha(GameObject* object) {
+    if (object == nullptr) return;
+    Animator* animator = object->GetComponent<Animator>();
+    if (animator != nullptr && animator->HasState(0, ShopManager::STATE_ALPHA))
+        animator->Play(ShopManager::STATE_ALPHA);
+}
+
+}  // namespace
+
+// --- Item layout ---
+
+int ShopManager::NumberOf(std::string_view itemName) {
+    const size_t at = itemName.rfind(ITEM_NAME_SEPARATOR);
+    if (at == std::string_view::npos) return -1;
+    const std::string_view digits = itemName.substr(at + 1);
+    int value = -1;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || value < 0) return -1;
+    return value;
+}
+
+int ShopManager::PriceOf(const GameObject& item) {
+    Transform* tag = ChildOf(item, 1);
+    Transform* label = tag ? ChildOf(tag->GetGameObject(), 0) : nullptr;
+    const Text* text = label ? label->GetGameObject().GetComponent<Text>() : nullptr;
+    if (text == nullptr) return -1;
+    const std::string& s = text->text;
+    int value = -1;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || error != std::errc() || end != s.data() + s.size() || value < 0) return -1;
+    return value;
+}
+
+void ShopManager::ShowOwned(GameObject& item, bool owned) {
+    if (Transform* tag = ChildOf(item, 1)) tag->GetGameObject().SetActive(!owned);
+    if (Transform* mark = ChildOf(item, 2)) mark->GetGameObject().SetActive(owned);
+}
+
+// --- Displays ---
+
+void ShopManager::UpdateShopItems() {
+    if (main == nullptr || main->characterValues == nullptr) return;
+    const CharacterValues& values = *main->characterValues;
+    if (Text* t = textWaterCount.Get()) t->text = std::to_string(values.WaterCount);
+    if (Text* t = textFoodCount.Get()) t->text = std::to_string(values.FoodCount);
+    if (Text* t = textMilkCount.Get()) t->text = std::to_string(values.MilkBucketCount);
+
+    CheckForBounceButton(animatorBtnWater.Get(), values.WaterCount);
+    CheckForBounceButton(animatorBtnFood.Get(), values.FoodCount);
+    CheckForBounceButtonMilkBucket(animatorBtnSellMilk.Get(), values.MilkBucketCount);
+
+    Prefs& prefs = GetEngine().Module<Prefs>();
+    for (const Handle<GameObject>& skin : transformCategoryCowSkin) {
+        GameObject* item = skin.Get();
+        if (item == nullptr) continue;
+        const int j = NumberOf(item->Name());
+        ShowOwned(*item, j >= 0 && ReadBool(prefs, SkinKey(j + 1)));
+    }
+    const struct {
+        const Handle<GameObject>& item;
+        std::string_view key;
+    } animals[] = {{transformChicken, P::PREF_CHICKEN},
+                   {transformPigs, P::PREF_PIGS},
+                   {transformHourse, P::PREF_HORSE}};
+    for (const auto& a : animals)
+        if (GameObject* item = a.item.Get()) ShowOwned(*item, ReadBool(prefs, a.key));
+}
+
+void ShopManager::PlayButtonAttention(Animator* animator, std::string_view state) {
+    if (animator == nullptr || animator->GetCurrentStateInfo(0).IsName(state)) return;
+    animator->CrossFade(state, P::CROSS_FADE_DEF_TIME, 0, 0);
+}
+
+void ShopManager::CheckForBounceButton(Animator* animator, int count) {
+    PlayButtonAttention(animator, count == 0 ? STATE_BTN_UP_DOWN : STATE_BTN_IDLE);
+}
+
+void ShopManager::CheckForBounceButtonMilkBucket(Animator* animator, int count) {
+    PlayButtonAttention(animator, count > 0 ? STATE_BTN_UP_DOWN : STATE_BTN_IDLE);
+}
+
+void ShopManager::AnimateShopButtonWithCounter(GameObject& button) {
+    Transform* outer = ChildOf(button, 0);
+    Transform* inner = outer ? ChildOf(outer->GetGameObject(), 0) : nullptr;
+    PlayAlpha(inner ? &inner->GetGameObject() : nullptr);
+}
+
+void ShopManager::AnimateShopButton(GameObject& button) {
+    Transform* child = ChildOf(button, 0);
+    PlayAlpha(child ? &child->GetGameObject() : nullptr);
+}
+
+void ShopManager::AnimateShopPageButton(GameObject& button) {
+    PlayAlpha(&button);
+}
+
+// --- Helpers ---
+
+void ShopManager::Refuse(std::string_view icon, std::string_view text) {
+    if (main != nullptr && main->hint != nullptr) main->hint->ShowHint(icon, text);
+}
+
+void ShopManager::PlayBuySound() {
+    if (main != nullptr && main->audioManager != nullptr)
+        main->audioManager->Play(main->audioManager->audioBuy);
+}
+
+// --- Portions and milk ---
+
+void ShopManager::BuyWater() {
+    if (main == nullptr || main->characterValues == nullptr) return;
+    CharacterValues& values = *main->characterValues;
+    if (values.Coins >= PRICE_WATER) {
+        PlayBuySound();
+        values.WaterCount += 1;
+        values.UpdateCoins(PRICE_WATER, false);
+        if (main->cowController)
+            values.CheckForBounceShopButton(main->cowController->animatorShop.Get());
+    } else if (main->hint) {
+        Refuse(main->hint->iconCoin, Hint::HINT_TEXT_NOT_ENOUGH_COINS);
+    }
+    UpdateShopItems();
+}
+
+void ShopManager::BuyFood() {
+    if (main == nullptr || main->characterValues == nullptr) return;
+    CharacterValues& values = *main->characterValues;
+    if (values.Coins >= PRICE_FOOD) {
+        PlayBuySound();
+        values.FoodCount += 1;
+        values.UpdateCoins(PRICE_FOOD, false);
+        if (main->cowController)
+            values.CheckForBounceShopButton(main->cowController->animatorShop.Get());
+    } else if (main->hint) {
+        Refuse(main->hint->iconCoin, Hint::HINT_TEXT_NOT_ENOUGH_COINS);
+    }
+    UpdateShopItems();
+}
+
+void ShopManager::SellMilk() {
+    if (main == nullptr || main->characterValues == nullptr) return;
+    CharacterValues& values = *main->characterValues;
+    if (values.MilkBucketCount <= 0) {
+        if (main->hint) Refuse(main->hint->iconMilkBucket, Hint::HINT_TEXT_NO_MILK_BUCKET);
+    } else {
+        PlayBuySound();
+        values.UpdateCoins(PRICE_MILK, true);
+        values.MilkBucketCount -= 1;
+        if (main->cowController)
+            values.CheckForBounceShopButton(main->cowController->animatorShop.Get());
+    }
+    UpdateShopItems();
+}
+
+// --- Flasks: all four needs at once ---
+
+void ShopManager::BuyFlaskPlusAll() {
+    if (main == nullptr || main->characterValues == nullptr) return;
+    CharacterValues& values = *main->characterValues;
+    if (values.Coins < PRICE_MINUS_PLUS_ALL_VALUES) {
+        if (main->hint) Refuse(main->hint->iconCoin, Hint::HINT_TEXT_NOT_ENOUGH_COINS);
+        return;
+    }
+    PlayBuySound();
+    values.UpdateCoins(PRICE_MINUS_PLUS_ALL_VALUES, false);
+    values.UpdateWaterPercent(100, true);
+    values.UpdateFoodPercent(100, true);
+    values.UpdateFunPercent(100, true);
+    values.UpdateSleepPercent(100, true);
+}
+
+void ShopManager::BuyFlaskMinusAll() {
+    if (main == nullptr || main->characterValues == nullptr) return;
+    CharacterValues& values = *main->characterValues;
+    if (values.Coins < PRICE_MINUS_PLUS_ALL_VALUES) {
+        if (main->hint) Refuse(main->hint->iconCoin, Hint::HINT_TEXT_NOT_ENOUGH_COINS);
+        return;
+    }
+    PlayBuySound();
+    values.UpdateCoins(PRICE_MINUS_PLUS_ALL_VALUES, false);
+    values.UpdateWaterPercent(100, false);
+    values.UpdateFoodPercent(100, false);
+    values.UpdateFunPercent(100, false);
+    values.UpdateSleepPercent(100, false);
+}
+
+// --- Animals ---
+
+void ShopManager::BuyChicken(GameObject& button) {
+    BuyShopAnimal(button, ShopAnimal::Chicken, P::PREF_CHICKEN, P::LEVEL_REQUIRED_FOR_CHICKENS,
+                  Hint::HINT_LEVEL_REQUIRED_CHICKEN);
+}
+
+void ShopManager::BuyPigs(GameObject& button) {
+    BuyShopAnimal(button, ShopAnimal::Pigs, P::PREF_PIGS, P::LEVEL_REQUIRED_FOR_PIGS,
+                  Hint::WithNumber(Hint::HINT_LEVEL_REQUIRED_PIGS, P::LEVEL_REQUIRED_FOR_PIGS));
+}
+
+void ShopManager::BuyHorse(GameObject& button) {
+    BuyShopAnimal(button, ShopAnimal::Hourse, P::PREF_HORSE, P::LEVEL_REQUIRED_FOR_HORSE,
+                  Hint::WithNumber(Hint::HINT_LEVEL_REQUIRED_HORSE, P::LEVEL_REQUIRED_FOR_HORSE));
+}
+
+void ShopManager::BuyShopAnimal(GameObject& button, ShopAnimal animal, std::string_view prefName,
+                                int levelRequired, std::string_view hintText) {
+    if (main == nullptr || main->characterValues == nullptr) return;
+    CharacterValues& values = *main->characterValues;
+    LastSelectedShopItem = &button;
+    LastSelectedShopItemPrice = PriceOf(button);
+    if (LastSelectedShopItemPrice < 0) {
+        Log("shop: the price tag of {} holds no price", button.Name());
+        return;
+    }
+    Prefs& prefs = GetEngine().Module<Prefs>();
+    if (ReadBool(prefs, prefName)) {
+        // Owned: the chickens may have been sent away; the other animals need nothing.
+        if (animal == ShopAnimal::Chicken && main->cowController)
+            main->cowController->EnableChicken(true);
+        return;
+    }
+    if (values.Level < levelRequired) {
+        if (main->hint) Refuse(main->hint->iconLevel, hintText);
+        return;
+    }
+    if (values.Coins < LastSelectedShopItemPrice) {
+        if (main->hint) Refuse(main->hint->iconCoin, Hint::HINT_TEXT_NOT_ENOUGH_COINS);
+        return;
+    }
+    PlayBuySound();
+    values.UpdateCoins(LastSelectedShopItemPrice, false);
+    ShowOwned(button, true);
+    prefs.SetInt(prefName, 1);
+    switch (animal) {
+        case ShopAnimal::Hourse:
+            values.Horse = true;
+            break;
+        case ShopAnimal::Pigs:
+            values.Pigs = true;
+            break;
+        case ShopAnimal::Chicken:
+            values.Chicken = true;
+            if (main->cowController) main->cowController->EnableChicken(true);
+            break;
+    }
+}
+
+// --- Skins ---
+
+void ShopManager::BuyCowSkin(GameObject& button) {
+    LastSelectedShopItem = &button;
+    const int j = NumberOf(button.Name());
+    const int k = j < 0 ? -1 : j + 1;
+    LastSelectedShopItemPrice = PriceOf(button);
+    if (k < 1 || k > COW_SKIN_COUNT) return;
+    if (LastSelectedShopItemPrice < 0) {
+        Log("shop: the price tag of {} holds no price", button.Name());
+        return;
+    }
+    const bool owned = ReadBool(GetEngine().Module<Prefs>(), SkinKey(k));
+    CheckForRequiredLevelAndBuyCowSkin(SKIN_LEVEL_REQUIRED[static_cast<size_t>(k - 1)], k, owned);
+}
+
+void ShopManager::CheckForRequiredLevelAndBuyCowSkin(int level, int cowSkinPref, bool isBuyed) {
+    if (main == nullptr || main->characterValues == nullptr) return;
+    CharacterValues& values = *main->characterValues;
+    if (!isBuyed) {
+        if (values.Level < level) {
+            if (main->hint)
+                Refuse(main->hint->iconLevel,
+                       Hint::WithNumber(Hint::HINT_LEVEL_REQUIRED_SKIN, level));
+            return;
+        }
+        if (values.Coins < LastSelectedShopItemPrice) {
+            if (main->hint) Refuse(main->hint->iconCoin, Hint::HINT_TEXT_NOT_ENOUGH_COINS);
+            return;
+        }
+        PlayBuySound();
+        values.UpdateCoins(LastSelectedShopItemPrice, false);
+        if (GameObject* item = LastSelectedShopItem.Get()) ShowOwned(*item, true);
+        GetEngine().Module<Prefs>().SetInt(SkinKey(cowSkinPref), 1);
+    }
+    values.SetCowSkin(std::string(P::PREFIX_BUTTON_COW_SKIN) + std::to_string(cowSkinPref - 1));
+    values.CowSkin = cowSkinPref - 1;
+}
+
+// --- Pages ---
+
+void ShopManager::ScrollToPage1() {
+    PlayButtonAttention(animatorShopPanel.Get(), STATE_SCROLL_TO_PAGE_1);
+    if (Image* i = imagePage1.Get()) i->color = colorPageSelected;
+    if (Image* i = imagePage2.Get()) i->color = colorPageNoSelected;
+}
+
+void ShopManager::ScrollToPage2() {
+    PlayButtonAttention(animatorShopPanel.Get(), STATE_SCROLL_TO_PAGE_2);
+    if (Image* i = imagePage1.Get()) i->color = colorPageNoSelected;
+    if (Image* i = imagePage2.Get()) i->color = colorPageSelected;
+}
+
+// --- The dispatcher's rows ---
+
+namespace {
+
+ShopManager* OpenShop(EventsManager& events) {
+    Main* main = events.main;
+    FormsManager* forms = main ? main->formsManager : nullptr;
+    return forms ? forms->ShopManagerInstance.Get() : nullptr;
+}
+
+ShopHouses* OpenHousesShop(EventsManager& events) {
+    Main* main = events.main;
+    FormsManager* forms = main ? main->formsManager : nullptr;
+    return forms ? forms->ShopHousesInstance.Get() : nullptr;
+}
+
+}  // namespace
+
+void ShopRows::BuyWater(EventsManager& events, GameObject& button) {
+    ShopManager::AnimateShopButtonWithCounter(button);
+    if (ShopManager* shop = OpenShop(events)) shop->BuyWater();
+}
+
+void ShopRows::BuyFood(EventsManager& events, GameObject& button) {
+    ShopManager::AnimateShopButtonWithCounter(button);
+    if (ShopManager* shop = OpenShop(events)) shop->BuyFood();
+}
+
+void ShopRows::SellMilk(EventsManager& events, GameObject& button) {
+    ShopManager::AnimateShopButtonWithCounter(button);
+    if (ShopManager* shop = OpenShop(events)) shop->SellMilk();
+}
+
+void ShopRows::BuyPlusAll(EventsManager& events, GameObject& button) {
+    ShopManager::AnimateShopButton(button);
+    if (ShopManager* shop = OpenShop(events)) shop->BuyFlaskPlusAll();
+}
+
+void ShopRows::BuyMinusAll(EventsManager& events, GameObject& button) {
+    ShopManager::AnimateShopButton(button);
+    if (ShopManager* shop = OpenShop(events)) shop->BuyFlaskMinusAll();
+}
+
+void ShopRows::BuyChicken(EventsManager& events, GameObject& button) {
+    ShopManager::AnimateShopButton(button);
+    if (ShopManager* shop = OpenShop(events)) shop->BuyChicken(button);
+}
+
+void ShopRows::BuyPig(EventsManager& events, GameObject& button) {
+    ShopManager::AnimateShopButton(button);
+    if (ShopManager* shop = OpenShop(events)) shop->BuyPigs(button);
+}
+
+void ShopRows::BuyHorse(EventsManager& events, GameObject& button) {
+    ShopManager::AnimateShopButton(button);
+    if (ShopManager* shop = OpenShop(events)) shop->BuyHorse(button);
+}
+
+void ShopRows::BuyCowSkin(EventsManager& events, GameObject& button) {
+    ShopManager::AnimateShopButton(button);
+    if (ShopManager* shop = OpenShop(events)) shop->BuyCowSkin(button);
+}
+
+void ShopRows::ShopPage1(EventsManager& events, GameObject& button) {
+    ShopManager::AnimateShopPageButton(button);
+    if (ShopManager* shop = OpenShop(events)) shop->ScrollToPage1();
+}
+
+void ShopRows::ShopPage2(EventsManager& events, GameObject& button) {
+    ShopManager::AnimateShopPageButton(button);
+    if (ShopManager* shop = OpenShop(events)) shop->ScrollToPage2();
+}
+
+void ShopRows::OpenHouses(EventsManager& events, GameObject& button) {
+    ShopManager::AnimateShopButton(button);
+    FormsManager* forms = events.main ? events.main->formsManager : nullptr;
+    if (forms == nullptr) return;
+    // The shop is still open: it must go at once, or the new form would be refused.
+    forms->HideFormFast();
+    forms->ShowForm(FormsManager::FORM_SHOP_HOUSES);
+}
+
+void ShopRows::BuyHouse(EventsManager& events, GameObject& button) {
+    ShopHouses::AnimateShopButton(button);
+    if (ShopHouses* houses = OpenHousesShop(events)) houses->BuyHouse(button);
+}
+
+void ShopRows::BuyWindmill(EventsManager& events, GameObject& button) {
+    ShopHouses::AnimateShopButton(button);
+    if (ShopHouses* houses = OpenHousesShop(events)) houses->BuyWindmill(button);
+}
+
+}  // namespace mb

@@ -1,0 +1,56 @@
+// The About form's settings: the one setting of the game (sound on or off) and its two links, the
+// author's social page and the publisher's other apps in this build's store. The sound switch is
+// the record's AudioAppStopped; it reaches the effects, the ambience and the hint at once and is
+// stored with the record's next save.
+#pragma once
+
+#include <string_view>
+
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+
+namespace mb {
+
+class Main;
+
+class SettingsManager : public Component {
+  public:
+    static constexpr std::string_view TEXT_SOUND_OFF = "Sound Off";
+    static constexpr std::string_view TEXT_SOUND_ON = "Sound On";
+    // The toggle's name says what a press does; the dispatcher picks the row by it.
+    static constexpr std::string_view BUTTON_SOUND_ON = "Button_Sound_On";    // press: sound off
+    static constexpr std::string_view BUTTON_SOUND_OFF = "Button_Sound_Off";  // press: sound on
+    static constexpr std::string_view STATE_ALPHA = "Alpha";
+
+    // About form slots: text 0 the toggle's label, raw image 0 the picture shown while sound is
+    // on, button 0 the toggle.
+    static constexpr size_t TEXT_SOUND = 0;
+    static constexpr size_t RAW_IMAGE_SOUND = 0;
+    static constexpr size_t BUTTON_SOUND = 0;
+
+    // The label's colours: red offers to switch off, green to switch on.
+    Color colorRed = Color::Rgb(236, 84, 84);
+    Color colorGreen = Color::Rgb(76, 176, 80);
+    Main* main = nullptr;
+
+    // Main scene start: the loaded sound setting takes effect.
+    void Initialize(Main& mainRoot);
+    // Shows the setting in the open About form and applies it.
+    void UpdateFormAbout();
+
+    void ClickButtonSoundOff(GameObject& button);
+    void ClickButtonSoundOn(GameObject& button);
+    void ClickButtonInstagram(GameObject& button);
+    void ClickButtonMoreApps(GameObject& button);
+
+    void PlayAudioApp();
+    void StopAudioApp();
+    void UpdateAudioAppState();
+    // "Alpha" on the button's first child.
+    void AnimateButton(GameObject& button);
+
+  private:
+    void SetAudioAppStopped(bool stopped);
+};
+
+}  // namespace mb

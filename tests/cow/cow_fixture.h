@@ -1,0 +1,142 @@
+// The real main scene for the cow's actions: a manual wall clock, the settings store in memory,
+// the scene registered and loaded as the game does it. Buttons are pressed and the cow is tapped
+// through the input queue (one frame down, one frame up), so presses reach the dispatcher and
+// taps the ray cast.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "core/character_values.h"
+#include "core/main.h"
+#include "core/main_prefs.h"
+#include "core/main_scene.h"
+#include "cow/cow_controller.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/input.h"
+#include "platform/engine/observables.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/runtime.h"
+#include "platform/store/prefs.h"
+#include "ui/hint.h"
+
+namespace mb {
+
+class CowTest : public ::testing::Test {
+  protected:
+    static constexpr float FRAME = 1.0f / 60.0f;
+
+    CowTest() {
+        engine.Module<Runtime>().UseManualClock(*DateTime::FromParts(2026, 5, 4, 10, 0, 0));
+        RegisterMainScene(engine);
+        // The rating prompt, which would cover the buttons at a second start, counts as answered.
+        engine.Module<Prefs>().SetInt(MainPrefs::PREF_RATE, 2);
+    }
+
+    // Loads the scene and runs its first frame (the start sequence) and one more, so the
+    // per-frame steps have begun.
+    void StartScene() {
+        engine.LoadSceneNow(MAIN_SCENE);
+        Frames(2);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine.Module<Runtime>().MoveClock(FRAME);
+            engine.RunFrame(FRAME);
+        }
+    }
+    void Seconds(double s) { Frames(static_cast<int>(std::lround(s / FRAME))); }
+    // Runs frames until `done` holds; false if it did not within `maxSeconds`.
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
+        const int limit = static_cast<int>(std::lround(maxSeconds / FRAME));
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+
+    Prefs& Store() { return engine.Module<Prefs>(); }
+
+    GameObject& Object(std::string_view name) {
+        GameObject* o = engine.Find(name);
+        if (!o) throw std::runtime_error("no active object " + std::string(name));
+        return *o;
+    }
+    Main& Root() { return *Object(MainPrefs::CLASS_OBJECT).GetComponent<Main>(); }
+    CharacterValues& Values() { return *Root().characterValues; }
+    CowController& Cow() { return *Root().cowController; }
+
+    std::string StateOf(Animator* animator) {
+        return animator ? animator->GetCurrentStateInfo(0).name : "<none>";
+    }
+    std::string CowState() { return StateOf(Cow().animatorCow.Get()); }
+    std::string HintText() { return engine.Module<Observables>().Read("hint").value_or(""); }
+    std::string LastSound() {
+        auto last = engine.Module<AudioSystem>().LastPlayed();
+        return last ? last->clip : "";
+    }
+
+    void Press(std::string_view name) {
+        Vec2 p = ScreenPointOf(*Object(name).GetComponent<RectTransform>());
+        engine.Module<Input>().QueuePointerDown(p);
+        Frames(1);
+        engine.Module<Input>().QueuePointerUp(p);
+        Frames(1);
+    }
+
+    // A tap on the collider's centre as the main camera sees it now.
+    void Tap(std::string_view collider) {
+        Collider* c = Object(collider).GetComponent<Collider>();
+        Vec3 s = Camera::Main(engine)->WorldToScreenPoint(c->BoundsCenter());
+        engine.Module<Input>().QueuePointerDown({s.x, s.y});
+        Frames(1);
+        engine.Module<Input>().QueuePointerUp({s.x, s.y});
+        Frames(1);
+    }
+
+    // Sets a need or the milk the way the game changes them (through the record's updates).
+    using Update = void (CharacterValues::*)(int, bool);
+    void Set(Update update, int from, int to) {
+        if (to >= from)
+            (Values().*update)(to - from, true);
+        else
+            (Values().*update)(from - to, false);
+    }
+    void SetWater(int p) { Set(&CharacterValues::UpdateWaterPercent, Values().WaterPercent, p); }
+    void SetFood(int p) { Set(&CharacterValues::UpdateFoodPercent, Values().FoodPercent, p); }
+    void SetSleep(int p) { Set(&CharacterValues::UpdateSleepPercent, Values().SleepPercent, p); }
+    void SetMilk(int p) { Set(&CharacterValues::UpdateCowMilkPercent, Values().CowMilkPercent, p); }
+
+    // Waits for the cow to be idle again after an action.
+    bool UntilIdle(double maxSeconds = 15) {
+        return RunUntil([this] { return !Cow().IsCowDoSomething(); }, maxSeconds);
+    }
+
+    // Starts a milking and waits until the bucket stands under the udder.
+    void StartMilkingAndWaitForBucket() {
+        Press("Button_Milk_Bucket");
+        ASSERT_TRUE(Cow().IsStartMilking);
+        ASSERT_TRUE(RunUntil(
+            [this] {
+                return StateOf(Cow().animatorMilkBucket.Get()) ==
+                       CowController::ANIMATION_BUCKET_MILKING_STATE;
+            },
+            5));
+    }
+
+    Engine engine;
+};
+
+}  // namespace mb
