@@ -3,6 +3,7 @@
 // "Open" and shrinks away on "Close". Touch targets are at least 120 px, texts at least 36 px.
 #include "ui/forms_content.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,108 @@ void BuildExitForm(GameObject& root) {
     FinishForm(parts);
 }
 
+// --- Games form ---
+
+struct GameEntry {
+    std::string_view name;
+    std::string_view label;
+    std::string sprite;
+    Color color;
+};
+
+// A big card for one side game: a coloured face over a darker lip, a round badge with the game's
+// icon and its name. The card scales about its centre, so a bounce stays in place.
+GameObject& AddGameCard(GameObject& parent, const GameEntry& entry, Rect r) {
+    AddImage(parent, std::string(entry.name) + "_Lip", {r.x, r.y - 12, r.width, r.height},
+             "rounded", Lerp(entry.color, Color{0, 0, 0, 1}, 0.22f));
+    GameObject& card = parent.CreateChild(std::string(entry.name));
+    auto& rt = card.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0, 0};
+    rt.pivot = {0.5f, 0.5f};
+    rt.anchoredPosition = {r.x + r.width / 2, r.y + r.height / 2};
+    rt.sizeDelta = {r.width, r.height};
+    card.AddComponent<Image>("rounded", entry.color);
+    card.AddComponent<Button>();
+    card.AddComponent<Animator>(ButtonController());
+
+    // Tall cards stack the badge over the name; the wide card puts them side by side.
+    const bool wide = r.width > 2 * r.height;
+    const float badge = wide ? r.height - 60 : std::min(r.height - 96, r.width * 0.5f);
+    const Rect badgeRect = wide ? Rect{r.width * 0.16f, 30, badge, badge}
+                                : Rect{(r.width - badge) / 2, r.height - badge - 22, badge, badge};
+    AddImage(card, "Badge", badgeRect, "circle", Lerp(entry.color, WHITE, 0.55f));
+    const float inset = badge * 0.16f;
+    const Rect iconRect{badgeRect.x + inset, badgeRect.y + inset, badge - 2 * inset,
+                        badge - 2 * inset};
+    if (entry.sprite.empty()) {
+        // No icon for a board: a three-by-three grid of tiles with a few marks on it.
+        constexpr char MARKS[] = "xo.ox..xo";
+        const float cell = iconRect.width / 3, tile = cell * 0.86f;
+        for (int i = 0; i < 9; ++i) {
+            const Rect t{iconRect.x + (i % 3) * cell + (cell - tile) / 2,
+                         iconRect.y + (2 - i / 3) * cell + (cell - tile) / 2, tile, tile};
+            AddImage(card, "Tile_" + std::to_string(i), t, "rounded", WHITE);
+            if (MARKS[i] == '.') continue;
+            const float m = tile * 0.2f;
+            AddImage(card, "Mark_" + std::to_string(i),
+                     {t.x + m, t.y + m, tile - 2 * m, tile - 2 * m}, "circle",
+                     MARKS[i] == 'x' ? entry.color : Color::Rgb(90, 170, 240));
+        }
+    } else {
+        AddImage(card, "Icon", iconRect, entry.sprite, WHITE);
+    }
+    const Rect labelRect =
+        wide ? Rect{badgeRect.x + badge + 30, 0, r.width - badgeRect.x - badge - 60, r.height}
+             : Rect{12, 10, r.width - 24, 76};
+    Text& label = AddText(card, "Label", labelRect, entry.label, wide ? 64 : 48, WHITE, true);
+    label.bestFit = true;
+    label.bestFitMinSize = 36;
+    return card;
+}
+
+void BuildGamesForm(GameObject& root) {
+    constexpr Vec2 PANEL{940, 1320};
+    FormParts parts = BeginForm(root, PANEL);
+    GameObject& panel = *parts.panel;
+    FormComponents& c = *parts.components;
+
+    AddImage(panel, "Ribbon_Lip", {220, 1162, 500, 120}, "rounded",
+             Lerp(RIBBON, Color{0, 0, 0, 1}, 0.15f));
+    Image& ribbon = AddImage(panel, "Ribbon", {220, 1170, 500, 120}, "rounded", RIBBON);
+    AddText(ribbon.GetGameObject(), "Text_Games_Title", {0, 0, 500, 120}, F::TEXT_GAMES_TITLE, 64,
+            WHITE, true);
+    Button& close = AddCloseButton(panel, {790, 1172, 130, 130});
+
+    // Two columns of side games, the tic-tac-toe panel across the bottom.
+    constexpr float MARGIN = 50, GAP = 40, CARD_W = (PANEL.x - 2 * MARGIN - GAP) / 2;
+    constexpr float CARD_H = 330, WIDE_H = 250, BOTTOM = 62;
+    const float row2 = BOTTOM + WIDE_H + GAP + 12;
+    const float row1 = row2 + CARD_H + GAP + 12;
+    const float left = MARGIN, right = MARGIN + CARD_W + GAP;
+
+    GameObject& coop =
+        AddGameCard(panel, {F::GAME_COOP, "Chicken Coop", "egg", Color::Rgb(255, 160, 72)},
+                    {left, row1, CARD_W, CARD_H});
+    GameObject& farm =
+        AddGameCard(panel, {F::GAME_FARM, "Farm", "vegetables", Color::Rgb(112, 196, 84)},
+                    {right, row1, CARD_W, CARD_H});
+    GameObject& egg =
+        AddGameCard(panel, {F::GAME_EGG, "Egg Jump", "star", Color::Rgb(90, 170, 240)},
+                    {left, row2, CARD_W, CARD_H});
+    GameObject& puzzle =
+        AddGameCard(panel, {F::GAME_PUZZLE, "Puzzle", "games", Color::Rgb(176, 120, 232)},
+                    {right, row2, CARD_W, CARD_H});
+    GameObject& xo =
+        AddGameCard(panel, {F::GAME_TIC_TAC_TOE, "Tic-Tac-Toe", "", Color::Rgb(244, 112, 150)},
+                    {left, BOTTOM, PANEL.x - 2 * MARGIN, WIDE_H});
+
+    c.animatorComponents = {coop.GetComponent<Animator>(), farm.GetComponent<Animator>()};
+    for (GameObject* entry : {&coop, &farm, &egg, &puzzle, &xo})
+        c.buttonComponents.push_back(entry->GetComponent<Button>());
+    c.buttonComponents.push_back(&close);
+    FinishForm(parts);
+}
+
 }  // namespace
 
 std::shared_ptr<const AnimatorController> FormButtonController() {
@@ -235,6 +338,7 @@ std::shared_ptr<const AnimatorController> FormButtonController() {
 void RegisterMainFormTemplates(Engine& engine) {
     engine.RegisterTemplate(std::string(F::TEMPLATE_LEVEL_UP), BuildLevelUpForm);
     engine.RegisterTemplate(std::string(F::TEMPLATE_EXIT), BuildExitForm);
+    engine.RegisterTemplate(std::string(F::TEMPLATE_GAMES), BuildGamesForm);
 }
 
 std::array<std::string, FormsManager::FORM_COUNT> MainFormTemplates() {
@@ -242,7 +346,7 @@ std::array<std::string, FormsManager::FORM_COUNT> MainFormTemplates() {
     names[FormsManager::FORM_ABOUT] = SettingsForms::TEMPLATE_ABOUT;
     names[FormsManager::FORM_LEVEL_UP] = F::TEMPLATE_LEVEL_UP;
     names[FormsManager::FORM_SHOP] = ShopForms::TEMPLATE_SHOP;
-    // joins when GameSwitcher exists: names[FORM_GAMES]
+    names[FormsManager::FORM_GAMES] = F::TEMPLATE_GAMES;
     names[FormsManager::FORM_EXIT] = F::TEMPLATE_EXIT;
     names[FormsManager::FORM_SHOP_HOUSES] = ShopForms::TEMPLATE_SHOP_HOUSES;
     return names;

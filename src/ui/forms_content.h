@@ -1,6 +1,7 @@
-// The main scene's pop-up forms as content: the templates of the level-up form and of the exit
-// confirmation, their state machines ("Open" -> "Idle", "Close" -> "Destroy") and the slots of
-// their FormComponents records. SetUpMainForms hands them to the scene's FormsManager.
+// The main scene's pop-up forms as content: the templates of the level-up form, the exit
+// confirmation and the games form, their state machines ("Open" -> "Idle", "Close" -> "Destroy")
+// and the slots of their FormComponents records. SetUpMainForms hands them to the scene's
+// FormsManager.
 #pragma once
 
 #include <array>
@@ -20,6 +21,7 @@ struct MainForms {
 
     static constexpr std::string_view TEMPLATE_LEVEL_UP = "Form_Level_Up";
     static constexpr std::string_view TEMPLATE_EXIT = "Form_Exit";
+    static constexpr std::string_view TEMPLATE_GAMES = "Form_Games";
 
     // Object names inside the forms (the dispatcher acts on them).
     static constexpr std::string_view PANEL = "Panel";
@@ -30,6 +32,11 @@ struct MainForms {
     static constexpr std::string_view TEXT_LEVEL_UP_MESSAGE = "Text_Level_Up_Message";
     static constexpr std::string_view RAW_IMAGE_UNLOCKED = "RawImage_Unlocked";
     static constexpr std::string_view TEXT_EXIT_TITLE = "Text_Exit_Title";
+    static constexpr std::string_view GAME_TIC_TAC_TOE = "Game_Tic_Tac_Toe";
+    static constexpr std::string_view GAME_COOP = "Game_Coop";
+    static constexpr std::string_view GAME_EGG = "Game_Egg";
+    static constexpr std::string_view GAME_FARM = "Game_Farm";
+    static constexpr std::string_view GAME_PUZZLE = "Game_Puzzle";
 
     static constexpr std::string_view TEXT_LEVEL_UP_TITLE = "Level up!";
     static constexpr std::string_view TEXT_SHARE = "Share";
@@ -37,6 +44,7 @@ struct MainForms {
     static constexpr std::string_view TEXT_EXIT_NOTE = "Your cow will wait for you.";
     static constexpr std::string_view TEXT_EXIT = "Exit";
     static constexpr std::string_view TEXT_STAY = "Stay";
+    static constexpr std::string_view TEXT_GAMES_TITLE = "Games";
 
     // Slots. Level-up: text 0 the level, text 1 the message, raw image 0 the unlocked item
     // (filled by LevelUpManager); buttons 0 share, 1 close. Exit: text 0 the question; buttons
@@ -45,6 +53,10 @@ struct MainForms {
     static constexpr size_t LEVEL_UP_BUTTON_X = 1;
     static constexpr size_t EXIT_BUTTON_OK = 0;
     static constexpr size_t EXIT_BUTTON_X = 1;
+    // Games: animators 0 the coop entry, 1 the farm entry (the attention check bounces them);
+    // buttons 0 coop, 1 farm, 2 egg, 3 puzzle, 4 tic-tac-toe, 5 close.
+    static constexpr size_t GAMES_ANIMATOR_COOP = 0;
+    static constexpr size_t GAMES_ANIMATOR_FARM = 1;
 
     // Lengths of the form motions, in seconds.
     static constexpr float OPEN_SECONDS = 0.35f;
