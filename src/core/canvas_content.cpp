@@ -8,6 +8,7 @@
 #include "core/main_scene.h"
 #include "cow/cow_yard_content.h"
 #include "ui/hint.h"
+#include "ui/ui_kit.h"
 
 namespace mb {
 
@@ -18,15 +19,7 @@ using N = MainSceneNames;
 
 constexpr Color WHITE{1, 1, 1, 1};
 
-// An element at `r`, measured from the parent's bottom-left corner.
-RectTransform& Place(GameObject& parent, std::string_view name, Rect r) {
-    GameObject& o = parent.CreateChild(std::string(name));
-    auto& rt = o.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-    rt.anchoredPosition = {r.x, r.y};
-    rt.sizeDelta = {r.width, r.height};
-    return rt;
-}
+using ui_kit::Place;
 
 Image& AddImage(GameObject& parent, std::string_view name, Rect r, const std::string& sprite,
                 Color color = WHITE, bool raycastTarget = false) {

@@ -16,6 +16,7 @@
 #include "ui/events_manager.h"
 #include "ui/form_components.h"
 #include "ui/forms_content.h"
+#include "ui/ui_kit.h"
 
 namespace mb {
 
@@ -37,21 +38,9 @@ constexpr Color TAB_IDLE = Color::Rgb(190, 198, 210);
 
 // --- Canvas helpers ---
 
-RectTransform& Place(GameObject& parent, std::string_view name, Rect r) {
-    GameObject& o = parent.CreateChild(std::string(name));
-    auto& rt = o.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-    rt.anchoredPosition = {r.x, r.y};
-    rt.sizeDelta = {r.width, r.height};
-    return rt;
-}
+using ui_kit::Place;
 
-Image& AddImage(GameObject& parent, std::string_view name, Rect r, const std::string& sprite,
-                Color color) {
-    Image& image = Place(parent, name, r).GetGameObject().AddComponent<Image>(sprite, color);
-    image.raycastTarget = false;
-    return image;
-}
+using ui_kit::AddImage;
 
 // A shape turned about its own centre (drawings of animals, houses and windmills).
 Image& Shape(GameObject& parent, std::string_view name, Rect r, const std::string& sprite,
@@ -267,21 +256,9 @@ void CloseButton(GameObject& panel, std::string_view name, Vec2 panelSize) {
     AddImage(o, "Icon", {24, 24, 82, 82}, "close", Color::Rgb(244, 112, 102));
 }
 
-void CollectFaded(const GameObject& object, const std::string& path,
-                  std::vector<std::string>& out) {
-    if (object.GetComponent<Graphic>() != nullptr) out.push_back(path);
-    for (const auto& child : object.Children())
-        CollectFaded(*child, path + "/" + child->Name(), out);
-}
+using ui_kit::CollectFaded;
 
-Track AlphaTrack(const std::string& target, std::vector<Keyframe> keys) {
-    Track t;
-    t.target = target;
-    t.property = AnimProperty::Alpha;
-    t.keys = std::move(keys);
-    t.ease = Ease::Smooth;
-    return t;
-}
+using ui_kit::AlphaTrack;
 
 // "Open" -> "Idle", "Close" -> "Destroy": the panel scales, the backdrop and the panel fade.
 std::shared_ptr<const AnimatorController> FormController(const FormParts& parts) {

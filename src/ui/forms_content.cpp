@@ -12,6 +12,7 @@
 #include "ui/events_manager.h"
 #include "ui/form_components.h"
 #include "ui/settings_content.h"
+#include "ui/ui_kit.h"
 
 namespace mb {
 
@@ -26,32 +27,11 @@ constexpr Color RIBBON = Color::Rgb(255, 190, 72);
 constexpr Color SOFT_SKY = Color::Rgb(226, 242, 255);
 constexpr Color EXIT_RED = Color::Rgb(244, 112, 102);
 
-// An element at `r`, measured from the parent's bottom-left corner.
-RectTransform& Place(GameObject& parent, std::string_view name, Rect r) {
-    GameObject& o = parent.CreateChild(std::string(name));
-    auto& rt = o.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-    rt.anchoredPosition = {r.x, r.y};
-    rt.sizeDelta = {r.width, r.height};
-    return rt;
-}
+using ui_kit::Place;
 
-Image& AddImage(GameObject& parent, std::string_view name, Rect r, const std::string& sprite,
-                Color color) {
-    Image& image = Place(parent, name, r).GetGameObject().AddComponent<Image>(sprite, color);
-    image.raycastTarget = false;
-    return image;
-}
+using ui_kit::AddImage;
 
-Text& AddText(GameObject& parent, std::string_view name, Rect r, std::string_view text, int size,
-              Color color, bool bold = false) {
-    Text& t = Place(parent, name, r).GetGameObject().AddComponent<Text>(std::string(text), size);
-    t.color = color;
-    t.alignment = TextAnchor::MiddleCenter;
-    t.bold = bold;
-    t.raycastTarget = false;
-    return t;
-}
+using ui_kit::AddText;
 
 // A rounded button with a darker lip under it, a white label and the press animation.
 Button& AddButton(GameObject& parent, std::string_view name, Rect r, Color color,
@@ -102,22 +82,9 @@ FormParts BeginForm(GameObject& root, Vec2 panelSize) {
     return parts;
 }
 
-// Paths (from the form root) of every object under `object` that has a colour to fade.
-void CollectFaded(const GameObject& object, const std::string& path,
-                  std::vector<std::string>& out) {
-    if (object.GetComponent<Graphic>() != nullptr) out.push_back(path);
-    for (const auto& child : object.Children())
-        CollectFaded(*child, path + "/" + child->Name(), out);
-}
+using ui_kit::CollectFaded;
 
-Track AlphaTrack(const std::string& target, std::vector<Keyframe> keys) {
-    Track t;
-    t.target = target;
-    t.property = AnimProperty::Alpha;
-    t.keys = std::move(keys);
-    t.ease = Ease::Smooth;
-    return t;
-}
+using ui_kit::AlphaTrack;
 
 // The form's state machine: the backdrop and every graphic of the panel fade, the panel scales.
 std::shared_ptr<const AnimatorController> FormController(const FormParts& parts) {

@@ -11,6 +11,7 @@
 #include "core/main_content.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/particles.h"
+#include "ui/ui_kit.h"
 
 namespace mb {
 
@@ -28,21 +29,9 @@ constexpr Color STATUS_ON = Color::Rgb(76, 190, 90);
 constexpr Color STATUS_OFF = Color::Rgb(170, 174, 184);
 constexpr Color RAY = Color::Rgb(255, 226, 120);
 
-RectTransform& Place(GameObject& parent, std::string_view name, Rect r) {
-    GameObject& o = parent.CreateChild(std::string(name));
-    auto& rt = o.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-    rt.anchoredPosition = {r.x, r.y};
-    rt.sizeDelta = {r.width, r.height};
-    return rt;
-}
+using ui_kit::Place;
 
-Image& AddImage(GameObject& parent, std::string_view name, Rect r, const std::string& sprite,
-                Color color) {
-    Image& image = Place(parent, name, r).GetGameObject().AddComponent<Image>(sprite, color);
-    image.raycastTarget = false;
-    return image;
-}
+using ui_kit::AddImage;
 
 Text& AddText(GameObject& parent, std::string_view name, Rect r, std::string_view text, int size,
               Color color) {

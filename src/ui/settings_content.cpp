@@ -14,6 +14,7 @@
 #include "ui/form_components.h"
 #include "ui/forms_content.h"
 #include "ui/settings_manager.h"
+#include "ui/ui_kit.h"
 
 namespace mb {
 
@@ -30,31 +31,11 @@ constexpr Color SOFT_PINK = Color::Rgb(255, 236, 236);
 constexpr Color CLOSE_RED = Color::Rgb(244, 112, 102);
 constexpr Color STAR_GOLD = Color::Rgb(255, 200, 60);
 
-RectTransform& Place(GameObject& parent, std::string_view name, Rect r) {
-    GameObject& o = parent.CreateChild(std::string(name));
-    auto& rt = o.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-    rt.anchoredPosition = {r.x, r.y};
-    rt.sizeDelta = {r.width, r.height};
-    return rt;
-}
+using ui_kit::Place;
 
-Image& AddImage(GameObject& parent, std::string_view name, Rect r, const std::string& sprite,
-                Color color) {
-    Image& image = Place(parent, name, r).GetGameObject().AddComponent<Image>(sprite, color);
-    image.raycastTarget = false;
-    return image;
-}
+using ui_kit::AddImage;
 
-Text& AddText(GameObject& parent, std::string_view name, Rect r, std::string_view text, int size,
-              Color color, bool bold = false) {
-    Text& t = Place(parent, name, r).GetGameObject().AddComponent<Text>(std::string(text), size);
-    t.color = color;
-    t.alignment = TextAnchor::MiddleCenter;
-    t.bold = bold;
-    t.raycastTarget = false;
-    return t;
-}
+using ui_kit::AddText;
 
 // Paths (from `object`, "" for itself) of every object under it that has a colour to fade. A
 // face button fades by its face's own state machine: the sound toggle changes its name, which
@@ -68,14 +49,7 @@ void CollectFaded(const GameObject& object, const std::string& path,
         CollectFaded(*child, path.empty() ? child->Name() : path + "/" + child->Name(), out);
 }
 
-Track AlphaTrack(const std::string& target, std::vector<Keyframe> keys) {
-    Track t;
-    t.target = target;
-    t.property = AnimProperty::Alpha;
-    t.keys = std::move(keys);
-    t.ease = Ease::Smooth;
-    return t;
-}
+using ui_kit::AlphaTrack;
 
 // A settings button: the button object takes the presses; its first child, the face, carries
 // the picture, the label and the "Alpha" press.

@@ -1,0 +1,27 @@
+// Small builders the scene and form content share. Elements are laid out at the 1080 x 1920
+// reference, each rect measured from its parent's bottom-left corner.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/animator.h"
+#include "platform/engine/canvas.h"
+
+namespace mb::ui_kit {
+
+// A child with a RectTransform covering `r`.
+RectTransform& Place(GameObject& parent, std::string_view name, Rect r);
+// A picture that lets presses through to what lies under it.
+Image& AddImage(GameObject& parent, std::string_view name, Rect r, const std::string& sprite,
+                Color color);
+// A centred label that lets presses through.
+Text& AddText(GameObject& parent, std::string_view name, Rect r, std::string_view text, int size,
+              Color color, bool bold = false);
+// An alpha track for a form's fade, eased smoothly.
+Track AlphaTrack(const std::string& target, std::vector<Keyframe> keys);
+// Paths (from `path`, the object's own) of every object under `object` that has a colour to fade.
+void CollectFaded(const GameObject& object, const std::string& path, std::vector<std::string>& out);
+
+}  // namespace mb::ui_kit
