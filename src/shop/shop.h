@@ -108,6 +108,8 @@ class ShopManager : public Component {
   private:
     void Refuse(std::string_view icon, std::string_view text);
     void PlayBuySound();
+    // One water or food portion into `count` for `price` coins, or the coin hint.
+    void BuyPortion(int& count, int price);
 };
 
 // --- Houses and windmills form ---

@@ -143,13 +143,12 @@ void ShopManager::PlayBuySound() {
 
 // --- Portions and milk ---
 
-void ShopManager::BuyWater() {
-    if (main == nullptr || main->characterValues == nullptr) return;
+void ShopManager::BuyPortion(int& count, int price) {
     CharacterValues& values = *main->characterValues;
-    if (values.Coins >= PRICE_WATER) {
+    if (values.Coins >= price) {
         PlayBuySound();
-        values.WaterCount += 1;
-        values.UpdateCoins(PRICE_WATER, false);
+        count += 1;
+        values.UpdateCoins(price, false);
         if (main->cowController)
             values.CheckForBounceShopButton(main->cowController->animatorShop.Get());
     } else if (main->hint) {
@@ -158,19 +157,14 @@ void ShopManager::BuyWater() {
     UpdateShopItems();
 }
 
+void ShopManager::BuyWater() {
+    if (main == nullptr || main->characterValues == nullptr) return;
+    BuyPortion(main->characterValues->WaterCount, PRICE_WATER);
+}
+
 void ShopManager::BuyFood() {
     if (main == nullptr || main->characterValues == nullptr) return;
-    CharacterValues& values = *main->characterValues;
-    if (values.Coins >= PRICE_FOOD) {
-        PlayBuySound();
-        values.FoodCount += 1;
-        values.UpdateCoins(PRICE_FOOD, false);
-        if (main->cowController)
-            values.CheckForBounceShopButton(main->cowController->animatorShop.Get());
-    } else if (main->hint) {
-        Refuse(main->hint->iconCoin, Hint::HINT_TEXT_NOT_ENOUGH_COINS);
-    }
-    UpdateShopItems();
+    BuyPortion(main->characterValues->FoodCount, PRICE_FOOD);
 }
 
 void ShopManager::SellMilk() {
