@@ -256,38 +256,14 @@ void CloseButton(GameObject& panel, std::string_view name, Vec2 panelSize) {
     AddImage(o, "Icon", {24, 24, 82, 82}, "close", Color::Rgb(244, 112, 102));
 }
 
-using ui_kit::CollectFaded;
-
-using ui_kit::AlphaTrack;
-
 // "Open" -> "Idle", "Close" -> "Destroy": the panel scales, the backdrop and the panel fade.
 std::shared_ptr<const AnimatorController> FormController(const FormParts& parts) {
-    std::vector<std::string> faded;
-    CollectFaded(*parts.panel, std::string(MainForms::PANEL), faded);
-    const std::string panel(MainForms::PANEL);
-
-    ControllerBuilder b("Shop_Form");
-    b.State("Open", MainForms::OPEN_SECONDS)
-        .Next("Idle")
-        .Scale(panel, {{0, {0.72f, 0.72f, 1}}, {0.7f, {1.04f, 1.04f, 1}}, {1, {1, 1, 1}}},
-               Ease::Smooth)
-        .AddTrack(AlphaTrack("", {{0, {0, 0, 0, 0}}, {1, {1, 0, 0, 0}}}));
-    for (const std::string& path : faded)
-        b.AddTrack(AlphaTrack(path, {{0, {0, 0, 0, 0}}, {0.6f, {1, 0, 0, 0}}, {1, {1, 0, 0, 0}}}));
-    b.State("Idle", 1.0f, LOOP).Scale(panel, {{0, {1, 1, 1}}, {1, {1, 1, 1}}});
-    b.State("Close", MainForms::CLOSE_SECONDS)
-        .Next("Destroy")
-        .Scale(panel, {{0, {1, 1, 1}}, {0.3f, {1.03f, 1.03f, 1}}, {1, {0.7f, 0.7f, 1}}},
-               Ease::Smooth)
-        .AddTrack(AlphaTrack("", {{0, {1, 0, 0, 0}}, {1, {0, 0, 0, 0}}}));
-    for (const std::string& path : faded)
-        b.AddTrack(AlphaTrack(path, {{0, {1, 0, 0, 0}}, {1, {0, 0, 0, 0}}}));
-    b.State("Destroy", MainForms::DESTROY_SECONDS)
-        .Scale(panel, {{0, {0.7f, 0.7f, 1}}, {1, {0.7f, 0.7f, 1}}})
-        .AddTrack(AlphaTrack("", {{0, {0, 0, 0, 0}}, {1, {0, 0, 0, 0}}}));
-    for (const std::string& path : faded)
-        b.AddTrack(AlphaTrack(path, {{0, {0, 0, 0, 0}}, {1, {0, 0, 0, 0}}}));
-    return b.Build();
+    return ui_kit::FormFadeController("Shop_Form", *parts.panel, std::string(MainForms::PANEL),
+                                      {.openSeconds = MainForms::OPEN_SECONDS,
+                                       .closeSeconds = MainForms::CLOSE_SECONDS,
+                                       .destroySeconds = MainForms::DESTROY_SECONDS,
+                                       .openOvershoot = 1.04f,
+                                       .closeOvershoot = 1.03f});
 }
 
 void FinishForm(FormParts& parts) {

@@ -82,42 +82,12 @@ FormParts BeginForm(GameObject& root, Vec2 panelSize) {
     return parts;
 }
 
-using ui_kit::CollectFaded;
-
-using ui_kit::AlphaTrack;
-
 // The form's state machine: the backdrop and every graphic of the panel fade, the panel scales.
 std::shared_ptr<const AnimatorController> FormController(const FormParts& parts) {
-    std::vector<std::string> faded;
-    CollectFaded(*parts.panel, std::string(F::PANEL), faded);
-    const std::string panel(F::PANEL);
-
-    ControllerBuilder b("Form");
-    b.State("Open", F::OPEN_SECONDS)
-        .Next("Idle")
-        .Scale(panel, {{0, {0.72f, 0.72f, 1}}, {0.7f, {1.05f, 1.05f, 1}}, {1, {1, 1, 1}}},
-               Ease::Smooth)
-        .AddTrack(AlphaTrack("", {{0, {0, 0, 0, 0}}, {1, {1, 0, 0, 0}}}));
-    for (const std::string& path : faded)
-        b.AddTrack(AlphaTrack(path, {{0, {0, 0, 0, 0}}, {0.6f, {1, 0, 0, 0}}, {1, {1, 0, 0, 0}}}));
-
-    b.State("Idle", 1.0f, LOOP).Scale(panel, {{0, {1, 1, 1}}, {1, {1, 1, 1}}});
-
-    b.State("Close", F::CLOSE_SECONDS)
-        .Next("Destroy")
-        .Scale(panel, {{0, {1, 1, 1}}, {0.3f, {1.04f, 1.04f, 1}}, {1, {0.7f, 0.7f, 1}}},
-               Ease::Smooth)
-        .AddTrack(AlphaTrack("", {{0, {1, 0, 0, 0}}, {1, {0, 0, 0, 0}}}));
-    for (const std::string& path : faded)
-        b.AddTrack(AlphaTrack(path, {{0, {1, 0, 0, 0}}, {1, {0, 0, 0, 0}}}));
-
-    // Holds the closed pose until the form is removed at the end of the frame.
-    b.State("Destroy", F::DESTROY_SECONDS)
-        .Scale(panel, {{0, {0.7f, 0.7f, 1}}, {1, {0.7f, 0.7f, 1}}})
-        .AddTrack(AlphaTrack("", {{0, {0, 0, 0, 0}}, {1, {0, 0, 0, 0}}}));
-    for (const std::string& path : faded)
-        b.AddTrack(AlphaTrack(path, {{0, {0, 0, 0, 0}}, {1, {0, 0, 0, 0}}}));
-    return b.Build();
+    return ui_kit::FormFadeController("Form", *parts.panel, std::string(F::PANEL),
+                                      {.openSeconds = F::OPEN_SECONDS,
+                                       .closeSeconds = F::CLOSE_SECONDS,
+                                       .destroySeconds = F::DESTROY_SECONDS});
 }
 
 // The state machine goes on the root once the tree is complete; the buttons then report to the

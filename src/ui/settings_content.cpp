@@ -114,35 +114,10 @@ FormParts BeginForm(GameObject& root, Vec2 panelSize) {
 }
 
 std::shared_ptr<const AnimatorController> FormController(const FormParts& parts) {
-    std::vector<std::string> faded;
-    CollectFaded(*parts.panel, "Panel", faded);
-    const std::string panel = "Panel";
-
-    ControllerBuilder b("Settings_Form");
-    b.State("Open", S::OPEN_SECONDS)
-        .Next("Idle")
-        .Scale(panel, {{0, {0.72f, 0.72f, 1}}, {0.7f, {1.05f, 1.05f, 1}}, {1, {1, 1, 1}}},
-               Ease::Smooth)
-        .AddTrack(AlphaTrack("", {{0, {0, 0, 0, 0}}, {1, {1, 0, 0, 0}}}));
-    for (const std::string& path : faded)
-        b.AddTrack(AlphaTrack(path, {{0, {0, 0, 0, 0}}, {0.6f, {1, 0, 0, 0}}, {1, {1, 0, 0, 0}}}));
-
-    b.State("Idle", 1.0f, LOOP).Scale(panel, {{0, {1, 1, 1}}, {1, {1, 1, 1}}});
-
-    b.State("Close", S::CLOSE_SECONDS)
-        .Next("Destroy")
-        .Scale(panel, {{0, {1, 1, 1}}, {0.3f, {1.04f, 1.04f, 1}}, {1, {0.7f, 0.7f, 1}}},
-               Ease::Smooth)
-        .AddTrack(AlphaTrack("", {{0, {1, 0, 0, 0}}, {1, {0, 0, 0, 0}}}));
-    for (const std::string& path : faded)
-        b.AddTrack(AlphaTrack(path, {{0, {1, 0, 0, 0}}, {1, {0, 0, 0, 0}}}));
-
-    b.State("Destroy", S::DESTROY_SECONDS)
-        .Scale(panel, {{0, {0.7f, 0.7f, 1}}, {1, {0.7f, 0.7f, 1}}})
-        .AddTrack(AlphaTrack("", {{0, {0, 0, 0, 0}}, {1, {0, 0, 0, 0}}}));
-    for (const std::string& path : faded)
-        b.AddTrack(AlphaTrack(path, {{0, {0, 0, 0, 0}}, {1, {0, 0, 0, 0}}}));
-    return b.Build();
+    return ui_kit::FormFadeController("Settings_Form", *parts.panel, "Panel",
+                                      {.openSeconds = S::OPEN_SECONDS,
+                                       .closeSeconds = S::CLOSE_SECONDS,
+                                       .destroySeconds = S::DESTROY_SECONDS});
 }
 
 void FinishForm(FormParts& parts) {

@@ -44,4 +44,40 @@ void CollectFaded(const GameObject& object, const std::string& path,
         CollectFaded(*child, path + "/" + child->Name(), out);
 }
 
+std::shared_ptr<const AnimatorController> FormFadeController(std::string name,
+                                                             const GameObject& panel,
+                                                             const std::string& panelPath,
+                                                             FormMotion motion) {
+    std::vector<std::string> faded;
+    CollectFaded(panel, panelPath, faded);
+    const float open = motion.openOvershoot, close = motion.closeOvershoot;
+
+    ControllerBuilder b(std::move(name));
+    b.State("Open", motion.openSeconds)
+        .Next("Idle")
+        .Scale(panelPath, {{0, {0.72f, 0.72f, 1}}, {0.7f, {open, open, 1}}, {1, {1, 1, 1}}},
+               Ease::Smooth)
+        .AddTrack(AlphaTrack("", {{0, {0, 0, 0, 0}}, {1, {1, 0, 0, 0}}}));
+    for (const std::string& path : faded)
+        b.AddTrack(AlphaTrack(path, {{0, {0, 0, 0, 0}}, {0.6f, {1, 0, 0, 0}}, {1, {1, 0, 0, 0}}}));
+
+    b.State("Idle", 1.0f, LOOP).Scale(panelPath, {{0, {1, 1, 1}}, {1, {1, 1, 1}}});
+
+    b.State("Close", motion.closeSeconds)
+        .Next("Destroy")
+        .Scale(panelPath, {{0, {1, 1, 1}}, {0.3f, {close, close, 1}}, {1, {0.7f, 0.7f, 1}}},
+               Ease::Smooth)
+        .AddTrack(AlphaTrack("", {{0, {1, 0, 0, 0}}, {1, {0, 0, 0, 0}}}));
+    for (const std::string& path : faded)
+        b.AddTrack(AlphaTrack(path, {{0, {1, 0, 0, 0}}, {1, {0, 0, 0, 0}}}));
+
+    // Holds the closed pose until the form is removed at the end of the frame.
+    b.State("Destroy", motion.destroySeconds)
+        .Scale(panelPath, {{0, {0.7f, 0.7f, 1}}, {1, {0.7f, 0.7f, 1}}})
+        .AddTrack(AlphaTrack("", {{0, {0, 0, 0, 0}}, {1, {0, 0, 0, 0}}}));
+    for (const std::string& path : faded)
+        b.AddTrack(AlphaTrack(path, {{0, {0, 0, 0, 0}}, {1, {0, 0, 0, 0}}}));
+    return b.Build();
+}
+
 }  // namespace mb::ui_kit

@@ -2,6 +2,7 @@
 // reference, each rect measured from its parent's bottom-left corner.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,5 +24,22 @@ Text& AddText(GameObject& parent, std::string_view name, Rect r, std::string_vie
 Track AlphaTrack(const std::string& target, std::vector<Keyframe> keys);
 // Paths (from `path`, the object's own) of every object under `object` that has a colour to fade.
 void CollectFaded(const GameObject& object, const std::string& path, std::vector<std::string>& out);
+
+// How a form moves: state lengths in seconds and how far the panel overshoots as it opens and
+// just before it shrinks away.
+struct FormMotion {
+    float openSeconds;
+    float closeSeconds;
+    float destroySeconds;
+    float openOvershoot = 1.05f;
+    float closeOvershoot = 1.04f;
+};
+
+// A form's state machine, for the form root: "Open" -> "Idle", "Close" -> "Destroy". The panel at
+// `panelPath` scales; the root's backdrop and every graphic of the panel fade.
+std::shared_ptr<const AnimatorController> FormFadeController(std::string name,
+                                                             const GameObject& panel,
+                                                             const std::string& panelPath,
+                                                             FormMotion motion);
 
 }  // namespace mb::ui_kit
