@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/game_session.h"
+#include "platform/runner/game_session.h"
 #include "core/character_values.h"
 #include "core/main_prefs.h"
 #include "core/main_scene.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/game_session.h"
+#include "platform/runner/game_session.h"
 #include "core/character_values.h"
 #include "core/main_scene.h"
 

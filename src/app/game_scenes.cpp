@@ -1,4 +1,4 @@
-#include "app/game_main.h"
+#include "app/game_scenes.h"
 #include "app/showcase_scene.h"
 #include "core/main_scene.h"
 

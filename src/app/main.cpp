@@ -1,9 +1,10 @@
 // Meadowby's entry point: the game in a window, or the play-script driver (headless or shown).
 #include <iostream>
 
-#include "app/command_line.h"
-#include "app/game_main.h"
+#include "app/game_scenes.h"
 #include "platform/engine/screen.h"
+#include "platform/runner/command_line.h"
+#include "platform/runner/game_main.h"
 #include "platform/sdl/frontend.h"
 
 int main(int argc, char** argv) {

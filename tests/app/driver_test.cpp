@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/driver.h"
+#include "platform/runner/driver.h"
 #include "test_yard_scene.h"
 
 namespace mb {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/driver.h"
+#include "platform/runner/driver.h"
 #include "core/main_scene.h"
 
 namespace mb {

@@ -3,7 +3,7 @@
 // sees, so it names no SDL type.
 #pragma once
 
-#include "app/game_session.h"
+#include "platform/runner/game_session.h"
 
 namespace mb {
 

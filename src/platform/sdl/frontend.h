@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/driver.h"
-#include "app/game_session.h"
+#include "platform/runner/driver.h"
+#include "platform/runner/game_session.h"
 #include "platform/engine/engine.h"
 
 namespace mb {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <tuple>
 
-#include "app/game_session.h"
+#include "platform/runner/game_session.h"
 #include "app/showcase_scene.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/input.h"

@@ -1,4 +1,4 @@
-#include "app/game_main.h"
+#include "platform/runner/game_main.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/driver.h"
+#include "platform/runner/driver.h"
 #include "platform/engine/log.h"
 
 namespace mb {

@@ -1,4 +1,4 @@
-#include "app/play_script.h"
+#include "platform/runner/play_script.h"
 
 #include <charconv>
 #include <cmath>

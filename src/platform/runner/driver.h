@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "app/game_session.h"
-#include "app/play_script.h"
+#include "platform/runner/game_session.h"
+#include "platform/runner/play_script.h"
 
 namespace mb {
 

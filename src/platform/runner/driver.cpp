@@ -1,4 +1,4 @@
-#include "app/driver.h"
+#include "platform/runner/driver.h"
 
 #include <charconv>
 #include <cmath>

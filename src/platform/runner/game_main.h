@@ -1,14 +1,11 @@
 // Running the game from the command line: the desktop window or the headless driver.
 #pragma once
 
-#include "app/command_line.h"
-#include "app/driver.h"
-#include "app/game_session.h"
+#include "platform/runner/command_line.h"
+#include "platform/runner/driver.h"
+#include "platform/runner/game_session.h"
 
 namespace mb {
-
-// Registers every scene and template of the game.
-void RegisterGameScenes(Engine& engine);
 
 // What the desktop backend brings: the game in a window, a play script shown in a window, and
 // offscreen screenshots for the driver.

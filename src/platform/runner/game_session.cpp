@@ -1,4 +1,4 @@
-#include "app/game_session.h"
+#include "platform/runner/game_session.h"
 
 #include <cstdlib>
 
