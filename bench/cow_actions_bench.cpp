@@ -8,16 +8,16 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/runner/game_session.h"
-#include "core/character_values.h"
 #include "core/main_prefs.h"
-#include "core/main_scene.h"
 #include "cow/cow_controller.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/input.h"
 #include "platform/engine/physics.h"
+#include "platform/runner/game_session.h"
 #include "platform/store/settings_store.h"
+#include "yard/character_values.h"
+#include "yard/main_scene.h"
 
 namespace mb {
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "platform/runner/game_session.h"
-#include "core/character_values.h"
-#include "core/main_scene.h"
+#include "yard/character_values.h"
+#include "yard/main_scene.h"
 
 namespace mb {
 namespace {

@@ -1,6 +1,6 @@
 #include "app/game_scenes.h"
 #include "app/showcase_scene.h"
-#include "core/main_scene.h"
+#include "yard/main_scene.h"
 
 namespace mb {
 

@@ -3,9 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/character_values.h"
-#include "core/main.h"
-#include "cow/character_audio_manager.h"
+#include "core/character_audio_manager.h"
+#include "core/pet_record.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/event_system.h"
@@ -13,7 +12,6 @@
 #include "platform/engine/observables.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/runtime.h"
-#include "ui/form_components.h"
 #include "ui/forms_manager.h"
 #include "ui/hint.h"
 
@@ -68,14 +66,18 @@ void CowController::OnDisable() {
 
 // --- Start and per-frame step ---
 
-void CowController::Initialize(Main& mainRoot) {
-    main = &mainRoot;
+void CowController::Initialize(PetRecord& petRecord, CharacterAudioManager& audio, Hint& sceneHint,
+                               FormsManager& forms) {
+    record = &petRecord;
+    audioManager = &audio;
+    hint = &sceneHint;
+    formsManager = &forms;
     CheckForCowState();
     CheckChickenLevelReached();
 }
 
 void CowController::CheckForCowState() {
-    if (main != nullptr && main->characterValues != nullptr && main->characterValues->IsSleeping) {
+    if (record->IsSleeping) {
         ForceSleep();
     } else {
         CowIdle();
@@ -180,17 +182,15 @@ void CowController::TouchCowKick() {
 Routine CowController::ITouchCow(std::string animationName) {
     IsCowTouched = true;
     PlayAnimation(animatorCow, animationName);
-    if (main != nullptr && main->audioManager != nullptr) {
-        CharacterAudioManager& audio = *main->audioManager;
-        if (animationName == COW_TOUCH_KICK)
-            audio.Play(audio.audioKick);
-        else if (animationName == COW_TOUCH_HEAD)
-            audio.Play(audio.audiosHead);
-        else if (animationName == COW_TOUCH_STUMBLE)
-            audio.Play(audio.audiosLegs);
-        else if (animationName == COW_TOUCH_TICKLE)
-            audio.Play(audio.audiosTickle);
-    }
+    CharacterAudioManager& audio = *audioManager;
+    if (animationName == COW_TOUCH_KICK)
+        audio.Play(audio.audioKick);
+    else if (animationName == COW_TOUCH_HEAD)
+        audio.Play(audio.audiosHead);
+    else if (animationName == COW_TOUCH_STUMBLE)
+        audio.Play(audio.audiosLegs);
+    else if (animationName == COW_TOUCH_TICKLE)
+        audio.Play(audio.audiosTickle);
     Handle<CowController> self(this);
     co_await WaitUntil([self]() {
         const CowController* c = self.Get();
@@ -211,33 +211,30 @@ void CowController::Eat() {
 }
 
 void CowController::StartDrinkOrEat(bool water) {
-    if (main == nullptr || main->characterValues == nullptr) return;
-    CharacterValues& values = *main->characterValues;
-    Hint* hint = main->hint;
-
+    PetRecord& values = *record;
     if (!(water ? IsCowDrink : IsCowEat))
         PlayAnimation(water ? animatorWaterPercentPopup : animatorFoodPercentPopup,
                       ANIM_PERCENT_POPUP_ONCE);
     if (IsStartMilking) {
-        if (hint) hint->ShowHint(hint->iconMilkBucket, Hint::HINT_TEXT_THE_COW_IS_MILKING);
+        hint->ShowHint(hint->iconMilkBucket, Hint::HINT_TEXT_THE_COW_IS_MILKING);
         return;
     }
     if (values.IsSleeping) {
-        if (hint) hint->ShowHint(hint->iconSleep, Hint::HINT_TEXT_SLEEPING);
+        hint->ShowHint(hint->iconSleep, Hint::HINT_TEXT_SLEEPING);
         return;
     }
     if (IsCowTouched || IsCowEat || IsCowDrink || IsCowSleep || IsCowWakeUp) return;
 
     int& count = water ? values.WaterCount : values.FoodCount;
-    const std::string& icon = hint ? (water ? hint->iconWater : hint->iconFood) : std::string();
+    const std::string& icon = water ? hint->iconWater : hint->iconFood;
     if (count == 0) {
-        if (hint) hint->ShowHint(icon, water ? Hint::HINT_BUY_WATER : Hint::HINT_BUY_FOOD);
+        hint->ShowHint(icon, water ? Hint::HINT_BUY_WATER : Hint::HINT_BUY_FOOD);
         return;
     }
     const int percent = water ? values.WaterPercent : values.FoodPercent;
     if (percent > MIN_THIRSTY_HUNGRY_VALUE) {
         PlayAnimation(animatorCow, COW_REJECT);
-        if (hint) hint->ShowHint(icon, water ? Hint::HINT_THIRSTY : Hint::HINT_HUNGRY);
+        hint->ShowHint(icon, water ? Hint::HINT_THIRSTY : Hint::HINT_HUNGRY);
         return;
     }
 
@@ -248,10 +245,8 @@ void CowController::StartDrinkOrEat(bool water) {
     if (Animator* uncle = animatorUncle.Get()) uncle->Play(ANIMATION_GO_GIVE_WATER_FOOD);
     if (Animator* trough = animatorChest.Get()) trough->Play(ANIMATION_GIVE_WATER_FOOD);
     PlayAnimation(animatorCow, water ? COW_DRINK_START : COW_EAT_START);
-    if (main->audioManager != nullptr)
-        main->audioManager->Play(
-            water ? main->audioManager->audioDrink : main->audioManager->audioEat,
-            WATER_FOOD_AUDIO_DELAY);
+    audioManager->Play(water ? audioManager->audioDrink : audioManager->audioEat,
+                       WATER_FOOD_AUDIO_DELAY);
     PlayAnimation(water ? animatorWaterPercentPopup : animatorFoodPercentPopup,
                   ANIM_PERCENT_POPUP_IN);
     StartRoutine(water ? IDrinking() : IEating());
@@ -259,9 +254,8 @@ void CowController::StartDrinkOrEat(bool water) {
 
 Routine CowController::IDrinking() {
     co_await WaitSeconds(TIMER_TICK_WATER);
-    CharacterValues* values = main ? main->characterValues : nullptr;
-    if (values != nullptr && values->WaterPercent < CharacterValues::MAX_PERCENT) {
-        values->UpdateWaterPercent(1, true);
+    if (record->WaterPercent < PetRecord::MAX_PERCENT) {
+        record->UpdateWaterPercent(1, true);
         IncreaseXPWaterFood();
         IncreaseCowMilk(true, 2);
         StartRoutine(IDrinking());
@@ -272,9 +266,8 @@ Routine CowController::IDrinking() {
 
 Routine CowController::IEating() {
     co_await WaitSeconds(TIMER_TICK_FOOD);
-    CharacterValues* values = main ? main->characterValues : nullptr;
-    if (values != nullptr && values->FoodPercent < CharacterValues::MAX_PERCENT) {
-        values->UpdateFoodPercent(1, true);
+    if (record->FoodPercent < PetRecord::MAX_PERCENT) {
+        record->UpdateFoodPercent(1, true);
         IncreaseXPWaterFood();
         IncreaseCowMilk(false, 4);
         StartRoutine(IEating());
@@ -293,7 +286,7 @@ Routine CowController::IFinishWaterFood(bool water) {
     });
     if (Animator* a = uncle.Get()) a->Play(ANIMATION_GET_WATER_FOOD);
     PlayAnimation(animatorCow, COW_EAT_STOP);
-    if (main != nullptr && main->audioManager != nullptr) main->audioManager->Stop();
+    audioManager->Stop();
     co_await WaitUntil([uncle]() {
         const Animator* a = uncle.Get();
         return a == nullptr || a->GetCurrentStateInfo(0).IsName(ANIMATION_BACK_WATER_FOOD);
@@ -317,15 +310,12 @@ void CowController::IncreaseXPWaterFood() {
 }
 
 void CowController::IncreaseCowMilk(bool water, int max) {
-    if (main == nullptr || main->characterValues == nullptr) return;
-    CharacterValues& values = *main->characterValues;
-    if (water && values.WaterPercent % 2 != 0) return;
-    values.UpdateCowMilkPercent(GetEngine().Module<Runtime>().random.Range(0, max), true);
+    if (water && record->WaterPercent % 2 != 0) return;
+    record->UpdateCowMilkPercent(GetEngine().Module<Runtime>().random.Range(0, max), true);
 }
 
 void CowController::UpdateXPAndShowPercent(int value) {
-    if (main != nullptr && main->characterValues != nullptr)
-        main->characterValues->UpdateXP(value, true);
+    record->UpdateXP(value, true);
     Animator* popup = animatorXPPercentPopup.Get();
     if (popup == nullptr) return;
     const AnimatorStateInfo state = popup->GetCurrentStateInfo(0);
@@ -348,8 +338,7 @@ void CowController::ShowFunPercent() {
 void CowController::SleepOrWakeUp() {
     PlayAnimation(animatorSleepPercentPopup, ANIM_PERCENT_POPUP_ONCE);
     if (IsStartMilking) {
-        if (main != nullptr && main->hint != nullptr)
-            main->hint->ShowHint(main->hint->iconMilkBucket, Hint::HINT_TEXT_THE_COW_IS_MILKING);
+        hint->ShowHint(hint->iconMilkBucket, Hint::HINT_TEXT_THE_COW_IS_MILKING);
         return;
     }
     if (IsCowTouched || IsCowEat || IsCowDrink) return;
@@ -363,14 +352,12 @@ void CowController::SleepOrWakeUp() {
 void CowController::SleepStart() {
     StartMoonlightParticles(true);
     IsCowSleep = true;
-    if (main != nullptr && main->characterValues != nullptr)
-        main->characterValues->IsSleeping = true;
+    record->IsSleeping = true;
     PlayAnimation(animatorCow, COW_SLEEP_START);
     PlayAnimation(animatorBackgroundNight, ANIMATION_GO_NIGHT);
     PlayAnimation(animatorSleepPercentPopup, ANIM_PERCENT_POPUP_IN);
-    if (main != nullptr && main->audioManager != nullptr) main->audioManager->PlayNightIntro();
-    if (main != nullptr && main->characterValues != nullptr)
-        main->characterValues->CheckForSleepBounce();
+    audioManager->PlayNightIntro();
+    activityChanged.Emit();
     if (ParticleSystem* zzz = particleZzz.Get()) zzz->Play();
     CheckForSleepVideoAdButton();
     // joins when AdMobInterstitialAd exists: StartRoutine(ShowInterstitial(2.0f))
@@ -378,14 +365,12 @@ void CowController::SleepStart() {
 
 void CowController::ForceSleep() {
     IsCowSleep = true;
-    if (main != nullptr && main->characterValues != nullptr)
-        main->characterValues->IsSleeping = true;
+    record->IsSleeping = true;
     PlayAnimation(animatorCow, COW_SLEEP);
-    if (main != nullptr && main->audioManager != nullptr) main->audioManager->PlayNightIntro();
+    audioManager->PlayNightIntro();
     PlayAnimation(animatorBackgroundNight, ANIMATION_NIGHT_IDLE);
     PlayAnimation(animatorSleepPercentPopup, ANIM_PERCENT_POPUP_IN);
-    if (main != nullptr && main->characterValues != nullptr)
-        main->characterValues->CheckForSleepBounce();
+    activityChanged.Emit();
     StartMoonlightParticles(true);
     if (ParticleSystem* zzz = particleZzz.Get()) zzz->Play();
     CheckForSleepVideoAdButton();
@@ -400,7 +385,7 @@ Routine CowController::IWakeUp() {
     IsCowSleep = false;
     IsCowWakeUp = true;
     PlayAnimation(animatorCow, COW_WAKE_UP);
-    if (main != nullptr && main->audioManager != nullptr) main->audioManager->PlayDayIntro();
+    audioManager->PlayDayIntro();
     if (GameObject* offer = sleepVideoAdObj.Get()) offer->SetActive(false);
     Handle<Animator> cow = animatorCow;
     co_await WaitUntil([cow]() {
@@ -412,11 +397,9 @@ Routine CowController::IWakeUp() {
     PlayAnimation(animatorBackgroundNight, ANIMATION_GO_MORNING);
     PlayAnimation(animatorSleepPercentPopup, ANIM_PERCENT_POPUP_OUT);
     IsCowWakeUp = false;
-    if (main != nullptr && main->characterValues != nullptr)
-        main->characterValues->IsSleeping = false;
+    record->IsSleeping = false;
     CowIdle();
-    if (main != nullptr && main->characterValues != nullptr)
-        main->characterValues->CheckForSleepBounce();
+    activityChanged.Emit();
     // joins when AdMobInterstitialAd exists: ShowInterstitialAfterWhile(1.0f)
 }
 
@@ -433,8 +416,8 @@ void CowController::StartMoonlightParticles(bool start) {
 
 void CowController::CheckForSleepVideoAdButton() {
     GameObject* offer = sleepVideoAdObj.Get();
-    if (offer == nullptr || main == nullptr || main->characterValues == nullptr) return;
-    offer->SetActive(main->characterValues->SleepPercent < 50);
+    if (offer == nullptr) return;
+    offer->SetActive(record->SleepPercent < 50);
 }
 
 // --- The yard chicken ---
@@ -442,56 +425,38 @@ void CowController::CheckForSleepVideoAdButton() {
 void CowController::EnableChicken(bool enable) {
     GameObject* chicken = chickenContainerObj.Get();
     if (chicken == nullptr) return;
-    const bool owned =
-        main != nullptr && main->characterValues != nullptr && main->characterValues->Chicken;
-    chicken->SetActive(enable && owned);
+    chicken->SetActive(enable && record->Chicken);
 }
 
 void CowController::CheckChickenLevelReached() {
-    if (main != nullptr && main->characterValues != nullptr && !main->characterValues->Chicken)
-        EnableChicken(false);
+    if (!record->Chicken) EnableChicken(false);
 }
 
 // --- Form gate ---
 
-namespace {
-
-// True when the form was opened.
-bool ShowGatedForm(CowController& cow, int formIndex) {
-    Main* main = cow.main;
-    if (main == nullptr || main->formsManager == nullptr) return false;
-    if (cow.IsStartMilking) {
-        if (main->hint != nullptr)
-            main->hint->ShowHint(main->hint->iconMilkBucket, Hint::HINT_TEXT_THE_COW_IS_MILKING);
+// A form opens while the cow sleeps or stands idle; never during a milking, which the hint says.
+bool CowController::ShowGatedForm(int formIndex) {
+    if (IsStartMilking) {
+        hint->ShowHint(hint->iconMilkBucket, Hint::HINT_TEXT_THE_COW_IS_MILKING);
         return false;
     }
-    const bool busy = cow.IsCowTouched || cow.IsCowEat || cow.IsCowDrink || cow.IsCowWakeUp;
-    if (!cow.IsCowSleep && busy) return false;
-    FormsManager& forms = *main->formsManager;
-    const bool wasOpen = forms.IsFormOpened;
-    forms.ShowForm(formIndex);
-    return !wasOpen && forms.IsFormOpened && forms.LastOpenedFormIndex == formIndex;
+    const bool busy = IsCowTouched || IsCowEat || IsCowDrink || IsCowWakeUp;
+    if (!IsCowSleep && busy) return false;
+    const bool wasOpen = formsManager->IsFormOpened;
+    formsManager->ShowForm(formIndex);
+    return !wasOpen && formsManager->IsFormOpened && formsManager->LastOpenedFormIndex == formIndex;
 }
 
-}  // namespace
-
 void CowController::ShowFormAbout() {
-    ShowGatedForm(*this, FormsManager::FORM_ABOUT);
+    ShowGatedForm(FormsManager::FORM_ABOUT);
 }
 
 void CowController::ShowFormShop() {
-    ShowGatedForm(*this, FormsManager::FORM_SHOP);
+    ShowGatedForm(FormsManager::FORM_SHOP);
 }
 
 void CowController::ShowFormGames() {
-    if (ShowGatedForm(*this, FormsManager::FORM_GAMES)) CheckForBounceCoopGame();
-}
-
-void CowController::CheckForBounceCoopGame() {
-    if (main == nullptr || main->characterValues == nullptr || main->formsManager == nullptr)
-        return;
-    if (FormComponents* games = main->formsManager->FormComponentsInstance.Get())
-        main->characterValues->CheckForBounceGamesFormEntries(*games);
+    ShowGatedForm(FormsManager::FORM_GAMES);
 }
 
 }  // namespace mb

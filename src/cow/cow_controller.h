@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/signal.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/appearance.h"
 #include "platform/engine/handle.h"
@@ -17,8 +18,11 @@
 
 namespace mb {
 
-class Main;
+class CharacterAudioManager;
 class CowMilkSurface;
+class FormsManager;
+class Hint;
+class PetRecord;
 
 class CowController : public Component {
   public:
@@ -114,8 +118,9 @@ class CowController : public Component {
     Handle<Animator> animatorXPPercentPopup;
     Handle<CowMilkSurface> rendererMilkInBucket;
     int incommingMilkCollider = 0;
-    float TIMER_TICK_WATER = 0.1f;
-    float TIMER_TICK_FOOD = 0.1f;
+    // Seconds per drinking or eating step.
+    static constexpr float TIMER_TICK_WATER = 0.1f;
+    static constexpr float TIMER_TICK_FOOD = 0.1f;
     int tempIncreaseXP = 0;
     float milkInBucketValue = 0;
     float tempMilkValue = 0;
@@ -131,7 +136,14 @@ class CowController : public Component {
     std::string hintMilkingTemplate;
     Handle<GameObject> hintMilking;
     Handle<GameObject> sleepVideoAdObj;
-    Main* main = nullptr;  // set by Initialize
+    // Set by Initialize: the record the cow's actions change, its voice, the hint that explains
+    // a refusal and the forms the cow's gate opens. They live as long as the scene.
+    PetRecord* record = nullptr;
+    CharacterAudioManager* audioManager = nullptr;
+    Hint* hint = nullptr;
+    FormsManager* formsManager = nullptr;
+    // The cow fell asleep, woke, or started or ended a milking: the attention cues look again.
+    Signal<> activityChanged;
 
     // What the cow is doing, for tools that watch the game: "idle", "touched", "drinking",
     // "eating", "asleep", "waking" or "milking"; also the squeezes of the current milking, the
@@ -145,7 +157,8 @@ class CowController : public Component {
     void OnDisable() override;
 
     // --- Start and per-frame step ---
-    void Initialize(Main& main);
+    void Initialize(PetRecord& record, CharacterAudioManager& audio, Hint& hint,
+                    FormsManager& forms);
     void Processing();
     void CheckForCowState();
 
@@ -161,8 +174,6 @@ class CowController : public Component {
     void ShowFormAbout();
     void ShowFormShop();
     void ShowFormGames();
-    // The games form's attention check, run right after the games form opened.
-    void CheckForBounceCoopGame();
 
     // --- Idle and state tests ---
     void CowIdle();
@@ -205,6 +216,8 @@ class CowController : public Component {
     // The shared end of drinking and eating once the need is full.
     Routine IFinishWaterFood(bool water);
     void StartDrinkOrEat(bool water);
+    // True when the form was opened.
+    bool ShowGatedForm(int formIndex);
 };
 
 }  // namespace mb

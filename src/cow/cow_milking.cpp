@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/character_values.h"
-#include "core/main.h"
+#include "core/character_audio_manager.h"
 #include "core/main_prefs.h"
-#include "cow/character_audio_manager.h"
+#include "core/pet_record.h"
 #include "cow/cow_controller.h"
 #include "cow/cow_milk_surface.h"
 #include "platform/engine/engine.h"
@@ -17,19 +16,16 @@
 namespace mb {
 
 void CowController::StartCowMilking() {
-    if (main == nullptr || main->characterValues == nullptr) return;
-    CharacterValues& values = *main->characterValues;
-    Hint* hint = main->hint;
-    if (values.IsSleeping) {
-        if (hint) hint->ShowHint(hint->iconSleep, Hint::HINT_TEXT_SLEEPING);
+    if (record->IsSleeping) {
+        hint->ShowHint(hint->iconSleep, Hint::HINT_TEXT_SLEEPING);
         return;
     }
     if (IsCowDoSomething()) return;
-    if (values.CowMilkPercent < MIN_COW_MILKING_PERCENT) {
-        if (hint) hint->ShowHint(hint->iconMilkBucket, Hint::HINT_MILK_BUCKET_50_PERCENT);
+    if (record->CowMilkPercent < MIN_COW_MILKING_PERCENT) {
+        hint->ShowHint(hint->iconMilkBucket, Hint::HINT_MILK_BUCKET_50_PERCENT);
         return;
     }
-    if (!values.IsHintMilking && !hintMilkingTemplate.empty() && !hintMilking.Alive()) {
+    if (!record->IsHintMilking && !hintMilkingTemplate.empty() && !hintMilking.Alive()) {
         Transform* cow = animatorCow ? &animatorCow->GetTransform() : nullptr;
         hintMilking = GetEngine().Instantiate(hintMilkingTemplate, cow);
     }
@@ -42,7 +38,7 @@ void CowController::StartCowMilking() {
         bucket->CrossFadeInFixedTime(ANIMATION_CAM_MOVING_TO_COW, CROSS_FADE_TIME);
     EnableChicken(false);
     // Calms the need buttons, the shop button and the milk slider while milking.
-    values.CheckForSleepBounce();
+    activityChanged.Emit();
 }
 
 void CowController::CowMilking() {
@@ -56,15 +52,13 @@ void CowController::CowMilking() {
     if (GameObject* hintObject = hintMilking.Get()) {
         GetEngine().Destroy(*hintObject);
         hintMilking = Handle<GameObject>();
-        if (main != nullptr && main->characterValues != nullptr)
-            main->characterValues->IsHintMilking = true;
+        record->IsHintMilking = true;
         Prefs& prefs = GetEngine().Module<Prefs>();
         prefs.SetInt(MainPrefs::PREF_HINT_MILKING, 1);
         prefs.Save();
     }
     incommingMilkCollider += 1;
-    if (main != nullptr && main->characterValues != nullptr)
-        main->characterValues->UpdateCowMilkPercent(1, false);
+    record->UpdateCowMilkPercent(1, false);
     if (incommingMilkCollider % MAX_INCREASE_XP_MILKING == 0) UpdateXPAndShowPercent(1);
     milkInBucketValue += 2;
     if (milkInBucketValue > 99) milkInBucketValue = 100;
@@ -97,8 +91,7 @@ Routine CowController::IMilkingSqueeze() {
     Animator* a = cow.Get();
     if (!squeezed || a == nullptr) co_return;
     a->CrossFadeInFixedTime(COW_MILKING_END, CROSS_FADE_MILKING);
-    if (main != nullptr && main->audioManager != nullptr)
-        main->audioManager->Play(main->audioManager->audioIncommingMilk);
+    audioManager->Play(audioManager->audioIncommingMilk);
     Generate1MilkLine();
     Generate1MilkLine();
 }
@@ -106,20 +99,15 @@ Routine CowController::IMilkingSqueeze() {
 void CowController::StopCowMilking() {
     if (!IsMainCameraReturnBack()) return;
     IsStartMilking = false;
-    if (main != nullptr && main->characterValues != nullptr)
-        main->characterValues->MilkBucketCount += 1;
+    record->UpdateMilkBucketCount(1, true);
     if (Animator* camera = animatorCamera.Get())
         camera->CrossFadeInFixedTime(ANIMATION_CAM_MOVING_BACK, CROSS_FADE_TIME);
     if (Animator* bucket = animatorMilkBucket.Get())
         bucket->CrossFadeInFixedTime(ANIMATION_CAM_MOVING_BACK, CROSS_FADE_TIME);
     PlayAnimation(animatorXPPercentPopup, ANIM_PERCENT_POPUP_OUT);
     EnableChicken(true);
-    if (main != nullptr && main->characterValues != nullptr) {
-        // The shop button now bounces: there is a bucket to sell.
-        main->characterValues->CheckForBounceSliderMilk();
-        main->characterValues->CheckForBounceShopButton(animatorShop.Get());
-        main->characterValues->CheckForSleepBounce();
-    }
+    // The shop button now bounces (there is a bucket to sell) and the other cues wake up.
+    activityChanged.Emit();
     CowIdle();
 }
 

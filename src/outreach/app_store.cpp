@@ -1,5 +1,7 @@
 #include "outreach/app_store.h"
 
+#include "core/main_prefs.h"
+
 #include "platform/engine/engine.h"
 
 namespace mb {
@@ -48,6 +50,11 @@ void AppStore::SetupURLs() {
             URLRating = HUAWEI_APP_GALLERY_RATE();
             break;
     }
+}
+
+AppStore* FindAppStore(const Engine& engine) {
+    GameObject* object = engine.Find(MainPrefs::APP_STORE);
+    return object ? object->GetComponent<AppStore>() : nullptr;
 }
 
 }  // namespace mb

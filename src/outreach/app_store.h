@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/engine/config.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/object.h"
 
 namespace mb {
@@ -44,5 +45,9 @@ class AppStore : public Component {
     void SetupURLs();
     bool CheckForDefaultStore() const { return store == StoresList::Default; }
 };
+
+// The store object that outlives scene loads ("App_Store"), or null while there is none. Later
+// copies switch themselves off at once, so the look-up finds the first instance.
+AppStore* FindAppStore(const Engine& engine);
 
 }  // namespace mb

@@ -2,10 +2,9 @@
 #include <algorithm>
 #include <string>
 
-#include "core/character_values.h"
-#include "core/main.h"
+#include "core/character_audio_manager.h"
 #include "core/main_prefs.h"
-#include "cow/character_audio_manager.h"
+#include "core/pet_record.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/event_system.h"
@@ -57,9 +56,9 @@ void ShopHouses::BuyWindmill(GameObject& item) {
 }
 
 void ShopHouses::Buy(GameObject& item, bool house) {
-    if (main == nullptr || main->characterValues == nullptr) return;
-    CharacterValues& values = *main->characterValues;
-    CustomizeMainScene* yard = main->customizeMainScene;
+    PetRecord& values = *links.record;
+    Hint& hint = *links.hint;
+    CustomizeMainScene* yard = links.yard;
     const int n = GetId(item.Name());
     const int level = house ? LevelFor(CustomizeMainScene::HOUSE_LEVEL_REQUIRED, n)
                             : LevelFor(CustomizeMainScene::WINDMILL_LEVEL_REQUIRED, n);
@@ -81,11 +80,9 @@ void ShopHouses::Buy(GameObject& item, bool house) {
         return;
     }
     if (values.Level < level) {
-        if (main->hint)
-            main->hint->ShowHint(main->hint->iconLevel,
-                                 Hint::WithNumber(house ? Hint::HINT_LEVEL_REQUIRED_HOUSE
-                                                        : Hint::HINT_LEVEL_REQUIRED_WINDMILL,
-                                                  level));
+        hint.ShowHint(hint.iconLevel, Hint::WithNumber(house ? Hint::HINT_LEVEL_REQUIRED_HOUSE
+                                                             : Hint::HINT_LEVEL_REQUIRED_WINDMILL,
+                                                       level));
         return;
     }
     const int price = ShopManager::PriceOf(item);
@@ -94,11 +91,10 @@ void ShopHouses::Buy(GameObject& item, bool house) {
         return;
     }
     if (values.Coins < price) {
-        if (main->hint)
-            main->hint->ShowHint(main->hint->iconCoin, Hint::HINT_TEXT_NOT_ENOUGH_COINS);
+        hint.ShowHint(hint.iconCoin, Hint::HINT_TEXT_NOT_ENOUGH_COINS);
         return;
     }
-    if (main->audioManager) main->audioManager->Play(main->audioManager->audioBuy);
+    links.audio->Play(links.audio->audioBuy);
     values.UpdateCoins(price, false);
     prefs.SetInt(item.Name(), 1);
     select();
@@ -107,8 +103,8 @@ void ShopHouses::Buy(GameObject& item, bool house) {
 
 // --- The yard ---
 
-void CustomizeMainScene::Initialize(Main& mainRoot) {
-    main = &mainRoot;
+void CustomizeMainScene::Initialize(const ShopLinks& shopLinks) {
+    links = shopLinks;
     WMSpeed = Windmill::MIN_SPEED;
     if (ParticleSystem* wind = particleWind.Get()) wind->Stop();
     LoadHouse();
@@ -116,21 +112,19 @@ void CustomizeMainScene::Initialize(Main& mainRoot) {
 }
 
 void CustomizeMainScene::LoadHouse() {
-    if (main == nullptr || main->characterValues == nullptr) return;
-    int n = ShopHouses::GetId(main->characterValues->House);
+    int n = ShopHouses::GetId(links.record->House);
     if (n < 0 || n >= HOUSE_COUNT) {
         // A stored name we cannot read puts the default house up.
-        Log("yard: no house {}, the default one stands", main->characterValues->House);
+        Log("yard: no house {}, the default one stands", links.record->House);
         n = 0;
     }
     ShowHouse(n);
 }
 
 void CustomizeMainScene::LoadWindmill() {
-    if (main == nullptr || main->characterValues == nullptr) return;
-    int n = ShopHouses::GetId(main->characterValues->Windmill);
+    int n = ShopHouses::GetId(links.record->Windmill);
     if (n < 0 || n >= WINDMILL_COUNT) {
-        Log("yard: no windmill {}, the default one stands", main->characterValues->Windmill);
+        Log("yard: no windmill {}, the default one stands", links.record->Windmill);
         n = 0;
     }
     ShowWindmill(n);
@@ -182,15 +176,12 @@ void CustomizeMainScene::ShowWindmill(int index) {
 }
 
 void CustomizeMainScene::UpdatePrefShowHouse(int index) {
-    if (main && main->characterValues)
-        main->characterValues->House = std::string(P::PREF_PREFIX_HOUSE_) + std::to_string(index);
+    links.record->House = std::string(P::PREF_PREFIX_HOUSE_) + std::to_string(index);
     ShowHouse(index);
 }
 
 void CustomizeMainScene::UpdatePrefShowWindmill(int index) {
-    if (main && main->characterValues)
-        main->characterValues->Windmill =
-            std::string(P::PREF_PREFIX_WINDMILL_) + std::to_string(index);
+    links.record->Windmill = std::string(P::PREF_PREFIX_WINDMILL_) + std::to_string(index);
     ShowWindmill(index);
 }
 
@@ -217,8 +208,7 @@ void CustomizeMainScene::OnDisable() {
 // --- Windmill ---
 
 void Windmill::Start() {
-    if (GameObject* root = GetEngine().Find(P::CLASS_OBJECT))
-        if (Main* main = root->GetComponent<Main>()) customize_ = main->customizeMainScene;
+    customize_ = GetEngine().FindComponent<CustomizeMainScene>();
 }
 
 void Windmill::Update() {
@@ -250,8 +240,8 @@ void Windmill::Update() {
                 if (wind && !wind->IsEmitting() && yard->WMSpeed > START_STOP_WIND) wind->Play();
                 ShopManager::PlayButtonAttention(yard->animatorButterflyContainer.Get(),
                                                  CustomizeMainScene::STATE_BUTTERFLY_MOVING);
-                if (Main* main = yard->main; main && main->audioManager)
-                    main->audioManager->Play(main->audioManager->audioWindmill);
+                if (CharacterAudioManager* audio = yard->links.audio)
+                    audio->Play(audio->audioWindmill);
             }
         }
     }

@@ -1,6 +1,6 @@
 // The shop of the main scene: the shop form's controller (portions, flasks, animals, skins, the
 // milk sale), the houses and windmills form's controller, the yard's chosen house and windmill
-// and the windmill's rotor that a tap speeds up. Also the main dispatcher's shop rows.
+// and the windmill's rotor that a tap speeds up.
 #pragma once
 
 #include <array>
@@ -14,12 +14,27 @@
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/particles.h"
+#include "ui/form_controller.h"
 
 namespace mb {
 
-class Main;
-class EventsManager;
+class CharacterAudioManager;
+class CowController;
+class CustomizeMainScene;
+class Hint;
+class PetRecord;
 class Scene;
+
+// What the shop reaches in its scene: the record it charges and fills, the sound player, the hint
+// that explains a refusal, the cow (bought chickens join it in the yard) and the yard's house and
+// windmill. Everything here lives as long as the scene.
+struct ShopLinks {
+    PetRecord* record = nullptr;
+    CharacterAudioManager* audio = nullptr;
+    Hint* hint = nullptr;
+    CowController* cow = nullptr;
+    CustomizeMainScene* yard = nullptr;
+};
 
 enum class ShopAnimal { Chicken = 0, Pigs = 1, Hourse = 2 };
 
@@ -66,9 +81,9 @@ class ShopManager : public Component {
     // --- Set at run time ---
     Handle<GameObject> LastSelectedShopItem;
     int LastSelectedShopItemPrice = 0;
-    Main* main = nullptr;  // set by the forms manager
+    ShopLinks links;  // set when the form opens
 
-    void Initialize(Main& mainRoot) { main = &mainRoot; }
+    void Initialize(const ShopLinks& shopLinks) { links = shopLinks; }
     void UpdateShopItems();
 
     void BuyWater();
@@ -108,8 +123,8 @@ class ShopManager : public Component {
   private:
     void Refuse(std::string_view icon, std::string_view text);
     void PlayBuySound();
-    // One water or food portion into `count` for `price` coins, or the coin hint.
-    void BuyPortion(int& count, int price);
+    // One water or food portion for `price` coins, or the coin hint.
+    void BuyPortion(bool water, int price);
 };
 
 // --- Houses and windmills form ---
@@ -117,7 +132,7 @@ class ShopManager : public Component {
 class ShopHouses : public Component {
   public:
     Handle<GameObject> transLayout;  // the items: "SI_House_" n and "SI_Windmill_" n
-    Main* main = nullptr;            // set by the forms manager
+    ShopLinks links;                 // set when the form opens
 
     void UpdateShopItems() { UpdateHousesWindmills(); }
     void UpdateHousesWindmills();
@@ -152,11 +167,11 @@ class CustomizeMainScene : public Component {
     Handle<GameObject> transformWindmill;
     Handle<Animator> animatorButterflyContainer;
     Handle<ParticleSystem> particleWind;
-    Main* main = nullptr;
+    ShopLinks links;
 
     float WMSpeed = 30;  // degrees per second, not saved
 
-    void Initialize(Main& mainRoot);
+    void Initialize(const ShopLinks& shopLinks);
     void LoadHouse();
     void LoadWindmill();
     void ShowHouse(int index);
@@ -194,6 +209,19 @@ class Windmill : public Component {
     Handle<CustomizeMainScene> customize_;
 };
 
+// The controller of the shop's two forms: hands each opened form the shop's links and fills it.
+// It lives on the scene root; the forms' own controllers live on the forms.
+class ShopFormsController : public Component, public FormController {
+  public:
+    ShopLinks links;  // set when the scene starts
+    // The controllers of the shop and houses forms opened last; dead once those are gone.
+    Handle<ShopManager> ShopManagerInstance;
+    Handle<ShopHouses> ShopHousesInstance;
+
+    void Initialize(const ShopLinks& shopLinks) { links = shopLinks; }
+    void OnFormOpened(GameObject& form) override;
+};
+
 // --- Content ---
 
 struct ShopForms {
@@ -212,25 +240,5 @@ void RegisterShopFormTemplates(Engine& engine);
 // place and puts a wired CustomizeMainScene on `root`.
 CustomizeMainScene& BuildYardCustomization(Scene& scene, GameObject& root, GameObject& housePlace,
                                            GameObject& windmillPlace);
-
-// The main dispatcher's shop rows: each plays the row's press animation on the pressed button,
-// then runs its action on the open shop (or houses) form; nothing while that form is gone.
-struct ShopRows {
-    ShopRows() = delete;
-    static void BuyWater(EventsManager& events, GameObject& button);
-    static void BuyFood(EventsManager& events, GameObject& button);
-    static void SellMilk(EventsManager& events, GameObject& button);
-    static void BuyPlusAll(EventsManager& events, GameObject& button);
-    static void BuyMinusAll(EventsManager& events, GameObject& button);
-    static void BuyChicken(EventsManager& events, GameObject& button);
-    static void BuyPig(EventsManager& events, GameObject& button);
-    static void BuyHorse(EventsManager& events, GameObject& button);
-    static void BuyCowSkin(EventsManager& events, GameObject& button);
-    static void ShopPage1(EventsManager& events, GameObject& button);
-    static void ShopPage2(EventsManager& events, GameObject& button);
-    static void OpenHouses(EventsManager& events, GameObject& button);
-    static void BuyHouse(EventsManager& events, GameObject& button);
-    static void BuyWindmill(EventsManager& events, GameObject& button);
-};
 
 }  // namespace mb

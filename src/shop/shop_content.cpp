@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "core/main_content.h"
 #include "core/main_prefs.h"
+#include "core/palette.h"
 #include "cow/cow_skin.h"
 #include "platform/engine/engine.h"
 #include "shop/house_models.h"
 #include "ui/events_manager.h"
 #include "ui/form_components.h"
+#include "ui/form_frame.h"
 #include "ui/forms_content.h"
 #include "ui/ui_kit.h"
 
@@ -25,7 +26,6 @@ namespace {
 using namespace palette;
 
 constexpr Color WHITE{1, 1, 1, 1};
-constexpr Color BACKDROP = Color::Rgb(34, 44, 72, 150);
 constexpr Color RIBBON = Color::Rgb(255, 190, 72);
 constexpr Color CARD = Color::Rgb(238, 246, 255);
 constexpr Color TAG = Color::Rgb(255, 244, 214);
@@ -215,29 +215,12 @@ void DrawWindmill(GameObject& p, const WindmillLook& look) {
 
 // --- Form frame (backdrop, record, dispatcher, panel, motion) ---
 
-struct FormParts {
-    GameObject* root = nullptr;
-    GameObject* panel = nullptr;
-    FormComponents* components = nullptr;
-    EventsManager* events = nullptr;
-};
+using ui_kit::FormParts;
 
+// The shared frame with the form's title on a ribbon across the panel's top.
 FormParts BeginForm(GameObject& root, Vec2 panelSize, std::string_view title) {
-    FormParts parts;
-    parts.root = &root;
-    root.AddComponent<RectTransform>().Stretch();
-    root.AddComponent<Image>("", BACKDROP);  // a raycast target: presses stop here
-    parts.components = &root.AddComponent<FormComponents>();
-    parts.events = &root.AddComponent<EventsManager>();
-    parts.components->eventsManager = parts.events;
-
-    GameObject& panel = root.CreateChild(std::string(MainForms::PANEL));
-    auto& rt = panel.AddComponent<RectTransform>();
-    rt.sizeDelta = panelSize;
-    rt.anchoredPosition = {0, 20};
-    panel.AddComponent<Image>("rounded", Color::Rgb(255, 255, 255, 250));
-    parts.panel = &panel;
-
+    FormParts parts = ui_kit::BeginForm(root, panelSize, 20);
+    GameObject& panel = *parts.panel;
     const float ribbonX = (panelSize.x - 480) / 2;
     AddImage(panel, "Ribbon_Lip", {ribbonX, panelSize.y - 172, 480, 120}, "rounded",
              Lerp(RIBBON, Color{0, 0, 0, 1}, 0.15f));
@@ -248,27 +231,17 @@ FormParts BeginForm(GameObject& root, Vec2 panelSize, std::string_view title) {
 }
 
 void CloseButton(GameObject& panel, std::string_view name, Vec2 panelSize) {
-    GameObject& o =
-        Place(panel, name, {panelSize.x - 150, panelSize.y - 168, 130, 130}).GetGameObject();
-    o.AddComponent<Image>("circle", Color::Rgb(255, 236, 236));
-    o.AddComponent<Button>();
-    o.AddComponent<Animator>(FormButtonController());
-    AddImage(o, "Icon", {24, 24, 82, 82}, "close", Color::Rgb(244, 112, 102));
+    ui_kit::AddCloseButton(panel, name, {panelSize.x - 150, panelSize.y - 168, 130, 130});
 }
 
-// "Open" -> "Idle", "Close" -> "Destroy": the panel scales, the backdrop and the panel fade.
-std::shared_ptr<const AnimatorController> FormController(const FormParts& parts) {
-    return ui_kit::FormFadeController("Shop_Form", *parts.panel, std::string(MainForms::PANEL),
-                                      {.openSeconds = MainForms::OPEN_SECONDS,
-                                       .closeSeconds = MainForms::CLOSE_SECONDS,
-                                       .destroySeconds = MainForms::DESTROY_SECONDS,
-                                       .openOvershoot = 1.04f,
-                                       .closeOvershoot = 1.03f});
-}
-
+// The panel scales, the backdrop and the panel fade.
 void FinishForm(FormParts& parts) {
-    parts.components->animatorForm = &parts.root->AddComponent<Animator>(FormController(parts));
-    parts.events->BindButtons(*parts.root);
+    ui_kit::FinishForm(parts, "Shop_Form",
+                       {.openSeconds = MainForms::OPEN_SECONDS,
+                        .closeSeconds = MainForms::CLOSE_SECONDS,
+                        .destroySeconds = MainForms::DESTROY_SECONDS,
+                        .openOvershoot = 1.04f,
+                        .closeOvershoot = 1.03f});
 }
 
 // --- Shop form ---

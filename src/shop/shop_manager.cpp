@@ -2,17 +2,15 @@
 #include <charconv>
 #include <string>
 
-#include "core/character_values.h"
-#include "core/main.h"
+#include "core/character_audio_manager.h"
 #include "core/main_prefs.h"
-#include "cow/character_audio_manager.h"
+#include "core/pet_record.h"
+#include "core/stored_numbers.h"
 #include "cow/cow_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/store/prefs.h"
 #include "shop/shop.h"
-#include "ui/events_manager.h"
-#include "ui/forms_manager.h"
 #include "ui/hint.h"
 
 namespace mb {
@@ -20,10 +18,6 @@ namespace mb {
 namespace {
 
 using P = MainPrefs;
-
-bool ReadBool(Prefs& prefs, std::string_view key) {
-    return prefs.GetInt(key, 0) == 1;
-}
 
 std::string SkinKey(int k) {
     return std::string(P::PREF_PREFIX_HAVE_SKIN) + std::to_string(k);
@@ -75,8 +69,7 @@ void ShopManager::ShowOwned(GameObject& item, bool owned) {
 // --- Displays ---
 
 void ShopManager::UpdateShopItems() {
-    if (main == nullptr || main->characterValues == nullptr) return;
-    const CharacterValues& values = *main->characterValues;
+    const PetRecord& values = *links.record;
     if (Text* t = textWaterCount.Get()) t->text = std::to_string(values.WaterCount);
     if (Text* t = textFoodCount.Get()) t->text = std::to_string(values.FoodCount);
     if (Text* t = textMilkCount.Get()) t->text = std::to_string(values.MilkBucketCount);
@@ -90,7 +83,7 @@ void ShopManager::UpdateShopItems() {
         GameObject* item = skin.Get();
         if (item == nullptr) continue;
         const int j = NumberOf(item->Name());
-        ShowOwned(*item, j >= 0 && ReadBool(prefs, SkinKey(j + 1)));
+        ShowOwned(*item, j >= 0 && ReadStoredBool(prefs, SkinKey(j + 1)));
     }
     const struct {
         const Handle<GameObject>& item;
@@ -99,7 +92,7 @@ void ShopManager::UpdateShopItems() {
                    {transformPigs, P::PREF_PIGS},
                    {transformHourse, P::PREF_HORSE}};
     for (const auto& a : animals)
-        if (GameObject* item = a.item.Get()) ShowOwned(*item, ReadBool(prefs, a.key));
+        if (GameObject* item = a.item.Get()) ShowOwned(*item, ReadStoredBool(prefs, a.key));
 }
 
 void ShopManager::PlayButtonAttention(Animator* animator, std::string_view state) {
@@ -133,51 +126,47 @@ void ShopManager::AnimateShopPageButton(GameObject& button) {
 // --- Helpers ---
 
 void ShopManager::Refuse(std::string_view icon, std::string_view text) {
-    if (main != nullptr && main->hint != nullptr) main->hint->ShowHint(icon, text);
+    links.hint->ShowHint(icon, text);
 }
 
 void ShopManager::PlayBuySound() {
-    if (main != nullptr && main->audioManager != nullptr)
-        main->audioManager->Play(main->audioManager->audioBuy);
+    links.audio->Play(links.audio->audioBuy);
 }
 
 // --- Portions and milk ---
 
-void ShopManager::BuyPortion(int& count, int price) {
-    CharacterValues& values = *main->characterValues;
+// The record tells the shop button about the new stock.
+void ShopManager::BuyPortion(bool water, int price) {
+    PetRecord& values = *links.record;
     if (values.Coins >= price) {
         PlayBuySound();
-        count += 1;
+        if (water)
+            values.UpdateWaterCount(1, true);
+        else
+            values.UpdateFoodCount(1, true);
         values.UpdateCoins(price, false);
-        if (main->cowController)
-            values.CheckForBounceShopButton(main->cowController->animatorShop.Get());
-    } else if (main->hint) {
-        Refuse(main->hint->iconCoin, Hint::HINT_TEXT_NOT_ENOUGH_COINS);
+    } else {
+        Refuse(links.hint->iconCoin, Hint::HINT_TEXT_NOT_ENOUGH_COINS);
     }
     UpdateShopItems();
 }
 
 void ShopManager::BuyWater() {
-    if (main == nullptr || main->characterValues == nullptr) return;
-    BuyPortion(main->characterValues->WaterCount, PRICE_WATER);
+    BuyPortion(true, PRICE_WATER);
 }
 
 void ShopManager::BuyFood() {
-    if (main == nullptr || main->characterValues == nullptr) return;
-    BuyPortion(main->characterValues->FoodCount, PRICE_FOOD);
+    BuyPortion(false, PRICE_FOOD);
 }
 
 void ShopManager::SellMilk() {
-    if (main == nullptr || main->characterValues == nullptr) return;
-    CharacterValues& values = *main->characterValues;
+    PetRecord& values = *links.record;
     if (values.MilkBucketCount <= 0) {
-        if (main->hint) Refuse(main->hint->iconMilkBucket, Hint::HINT_TEXT_NO_MILK_BUCKET);
+        Refuse(links.hint->iconMilkBucket, Hint::HINT_TEXT_NO_MILK_BUCKET);
     } else {
         PlayBuySound();
         values.UpdateCoins(PRICE_MILK, true);
-        values.MilkBucketCount -= 1;
-        if (main->cowController)
-            values.CheckForBounceShopButton(main->cowController->animatorShop.Get());
+        values.UpdateMilkBucketCount(1, false);
     }
     UpdateShopItems();
 }
@@ -185,10 +174,9 @@ void ShopManager::SellMilk() {
 // --- Flasks: all four needs at once ---
 
 void ShopManager::BuyFlaskPlusAll() {
-    if (main == nullptr || main->characterValues == nullptr) return;
-    CharacterValues& values = *main->characterValues;
+    PetRecord& values = *links.record;
     if (values.Coins < PRICE_MINUS_PLUS_ALL_VALUES) {
-        if (main->hint) Refuse(main->hint->iconCoin, Hint::HINT_TEXT_NOT_ENOUGH_COINS);
+        Refuse(links.hint->iconCoin, Hint::HINT_TEXT_NOT_ENOUGH_COINS);
         return;
     }
     PlayBuySound();
@@ -200,10 +188,9 @@ void ShopManager::BuyFlaskPlusAll() {
 }
 
 void ShopManager::BuyFlaskMinusAll() {
-    if (main == nullptr || main->characterValues == nullptr) return;
-    CharacterValues& values = *main->characterValues;
+    PetRecord& values = *links.record;
     if (values.Coins < PRICE_MINUS_PLUS_ALL_VALUES) {
-        if (main->hint) Refuse(main->hint->iconCoin, Hint::HINT_TEXT_NOT_ENOUGH_COINS);
+        Refuse(links.hint->iconCoin, Hint::HINT_TEXT_NOT_ENOUGH_COINS);
         return;
     }
     PlayBuySound();
@@ -233,8 +220,7 @@ void ShopManager::BuyHorse(GameObject& button) {
 
 void ShopManager::BuyShopAnimal(GameObject& button, ShopAnimal animal, std::string_view prefName,
                                 int levelRequired, std::string_view hintText) {
-    if (main == nullptr || main->characterValues == nullptr) return;
-    CharacterValues& values = *main->characterValues;
+    PetRecord& values = *links.record;
     LastSelectedShopItem = &button;
     LastSelectedShopItemPrice = PriceOf(button);
     if (LastSelectedShopItemPrice < 0) {
@@ -242,18 +228,17 @@ void ShopManager::BuyShopAnimal(GameObject& button, ShopAnimal animal, std::stri
         return;
     }
     Prefs& prefs = GetEngine().Module<Prefs>();
-    if (ReadBool(prefs, prefName)) {
+    if (ReadStoredBool(prefs, prefName)) {
         // Owned: the chickens may have been sent away; the other animals need nothing.
-        if (animal == ShopAnimal::Chicken && main->cowController)
-            main->cowController->EnableChicken(true);
+        if (animal == ShopAnimal::Chicken && links.cow) links.cow->EnableChicken(true);
         return;
     }
     if (values.Level < levelRequired) {
-        if (main->hint) Refuse(main->hint->iconLevel, hintText);
+        Refuse(links.hint->iconLevel, hintText);
         return;
     }
     if (values.Coins < LastSelectedShopItemPrice) {
-        if (main->hint) Refuse(main->hint->iconCoin, Hint::HINT_TEXT_NOT_ENOUGH_COINS);
+        Refuse(links.hint->iconCoin, Hint::HINT_TEXT_NOT_ENOUGH_COINS);
         return;
     }
     PlayBuySound();
@@ -269,7 +254,7 @@ void ShopManager::BuyShopAnimal(GameObject& button, ShopAnimal animal, std::stri
             break;
         case ShopAnimal::Chicken:
             values.Chicken = true;
-            if (main->cowController) main->cowController->EnableChicken(true);
+            if (links.cow) links.cow->EnableChicken(true);
             break;
     }
 }
@@ -286,22 +271,19 @@ void ShopManager::BuyCowSkin(GameObject& button) {
         Log("shop: the price tag of {} holds no price", button.Name());
         return;
     }
-    const bool owned = ReadBool(GetEngine().Module<Prefs>(), SkinKey(k));
+    const bool owned = ReadStoredBool(GetEngine().Module<Prefs>(), SkinKey(k));
     CheckForRequiredLevelAndBuyCowSkin(SKIN_LEVEL_REQUIRED[static_cast<size_t>(k - 1)], k, owned);
 }
 
 void ShopManager::CheckForRequiredLevelAndBuyCowSkin(int level, int cowSkinPref, bool isBuyed) {
-    if (main == nullptr || main->characterValues == nullptr) return;
-    CharacterValues& values = *main->characterValues;
+    PetRecord& values = *links.record;
     if (!isBuyed) {
         if (values.Level < level) {
-            if (main->hint)
-                Refuse(main->hint->iconLevel,
-                       Hint::WithNumber(Hint::HINT_LEVEL_REQUIRED_SKIN, level));
+            Refuse(links.hint->iconLevel, Hint::WithNumber(Hint::HINT_LEVEL_REQUIRED_SKIN, level));
             return;
         }
         if (values.Coins < LastSelectedShopItemPrice) {
-            if (main->hint) Refuse(main->hint->iconCoin, Hint::HINT_TEXT_NOT_ENOUGH_COINS);
+            Refuse(links.hint->iconCoin, Hint::HINT_TEXT_NOT_ENOUGH_COINS);
             return;
         }
         PlayBuySound();
@@ -309,8 +291,8 @@ void ShopManager::CheckForRequiredLevelAndBuyCowSkin(int level, int cowSkinPref,
         if (GameObject* item = LastSelectedShopItem.Get()) ShowOwned(*item, true);
         GetEngine().Module<Prefs>().SetInt(SkinKey(cowSkinPref), 1);
     }
-    values.SetCowSkin(std::string(P::PREFIX_BUTTON_COW_SKIN) + std::to_string(cowSkinPref - 1));
-    values.CowSkin = cowSkinPref - 1;
+    // The coat follows the record's choice.
+    values.ChooseCowSkin(cowSkinPref - 1);
 }
 
 // --- Pages ---
@@ -327,96 +309,18 @@ void ShopManager::ScrollToPage2() {
     if (Image* i = imagePage2.Get()) i->color = colorPageSelected;
 }
 
-// --- The dispatcher's rows ---
+// --- The forms' controller ---
 
-namespace {
-
-ShopManager* OpenShop(EventsManager& events) {
-    Main* main = events.main;
-    FormsManager* forms = main ? main->formsManager : nullptr;
-    return forms ? forms->ShopManagerInstance.Get() : nullptr;
-}
-
-ShopHouses* OpenHousesShop(EventsManager& events) {
-    Main* main = events.main;
-    FormsManager* forms = main ? main->formsManager : nullptr;
-    return forms ? forms->ShopHousesInstance.Get() : nullptr;
-}
-
-}  // namespace
-
-void ShopRows::BuyWater(EventsManager& events, GameObject& button) {
-    ShopManager::AnimateShopButtonWithCounter(button);
-    if (ShopManager* shop = OpenShop(events)) shop->BuyWater();
-}
-
-void ShopRows::BuyFood(EventsManager& events, GameObject& button) {
-    ShopManager::AnimateShopButtonWithCounter(button);
-    if (ShopManager* shop = OpenShop(events)) shop->BuyFood();
-}
-
-void ShopRows::SellMilk(EventsManager& events, GameObject& button) {
-    ShopManager::AnimateShopButtonWithCounter(button);
-    if (ShopManager* shop = OpenShop(events)) shop->SellMilk();
-}
-
-void ShopRows::BuyPlusAll(EventsManager& events, GameObject& button) {
-    ShopManager::AnimateShopButton(button);
-    if (ShopManager* shop = OpenShop(events)) shop->BuyFlaskPlusAll();
-}
-
-void ShopRows::BuyMinusAll(EventsManager& events, GameObject& button) {
-    ShopManager::AnimateShopButton(button);
-    if (ShopManager* shop = OpenShop(events)) shop->BuyFlaskMinusAll();
-}
-
-void ShopRows::BuyChicken(EventsManager& events, GameObject& button) {
-    ShopManager::AnimateShopButton(button);
-    if (ShopManager* shop = OpenShop(events)) shop->BuyChicken(button);
-}
-
-void ShopRows::BuyPig(EventsManager& events, GameObject& button) {
-    ShopManager::AnimateShopButton(button);
-    if (ShopManager* shop = OpenShop(events)) shop->BuyPigs(button);
-}
-
-void ShopRows::BuyHorse(EventsManager& events, GameObject& button) {
-    ShopManager::AnimateShopButton(button);
-    if (ShopManager* shop = OpenShop(events)) shop->BuyHorse(button);
-}
-
-void ShopRows::BuyCowSkin(EventsManager& events, GameObject& button) {
-    ShopManager::AnimateShopButton(button);
-    if (ShopManager* shop = OpenShop(events)) shop->BuyCowSkin(button);
-}
-
-void ShopRows::ShopPage1(EventsManager& events, GameObject& button) {
-    ShopManager::AnimateShopPageButton(button);
-    if (ShopManager* shop = OpenShop(events)) shop->ScrollToPage1();
-}
-
-void ShopRows::ShopPage2(EventsManager& events, GameObject& button) {
-    ShopManager::AnimateShopPageButton(button);
-    if (ShopManager* shop = OpenShop(events)) shop->ScrollToPage2();
-}
-
-void ShopRows::OpenHouses(EventsManager& events, GameObject& button) {
-    ShopManager::AnimateShopButton(button);
-    FormsManager* forms = events.main ? events.main->formsManager : nullptr;
-    if (forms == nullptr) return;
-    // The shop is still open: it must go at once, or the new form would be refused.
-    forms->HideFormFast();
-    forms->ShowForm(FormsManager::FORM_SHOP_HOUSES);
-}
-
-void ShopRows::BuyHouse(EventsManager& events, GameObject& button) {
-    ShopHouses::AnimateShopButton(button);
-    if (ShopHouses* houses = OpenHousesShop(events)) houses->BuyHouse(button);
-}
-
-void ShopRows::BuyWindmill(EventsManager& events, GameObject& button) {
-    ShopHouses::AnimateShopButton(button);
-    if (ShopHouses* houses = OpenHousesShop(events)) houses->BuyWindmill(button);
+void ShopFormsController::OnFormOpened(GameObject& form) {
+    if (ShopManager* shop = form.GetComponent<ShopManager>()) {
+        ShopManagerInstance = shop;
+        shop->Initialize(links);
+        shop->UpdateShopItems();
+    } else if (ShopHouses* houses = form.GetComponent<ShopHouses>()) {
+        ShopHousesInstance = houses;
+        houses->links = links;
+        houses->UpdateShopItems();
+    }
 }
 
 }  // namespace mb

@@ -4,8 +4,10 @@
 // name that matches no row plays the watched "Click" animation.
 #pragma once
 
-#include <span>
+#include <functional>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/animator.h"
 #include "platform/engine/handle.h"
@@ -13,8 +15,7 @@
 
 namespace mb {
 
-class Main;
-class EventsManager;
+class CharacterAudioManager;
 
 // How the dispatcher animates the pressed button before the row's action runs.
 enum class PressAnimation {
@@ -25,32 +26,38 @@ enum class PressAnimation {
 struct DispatchRow {
     std::string_view name;  // exact, or a prefix when it ends in '*'
     PressAnimation press = PressAnimation::None;
-    // Null while the row's action is still to come: the press then only sounds and animates.
-    void (*action)(EventsManager& events, GameObject& button) = nullptr;
+    // Empty: the press only sounds and animates.
+    std::function<void(GameObject& button)> action;
 };
+// A scene's table, in matching order; the scene's dispatcher and its forms' dispatchers share it.
+using DispatchTable = std::vector<DispatchRow>;
 
 class EventsManager : public Component {
   public:
     static constexpr std::string_view STATE_CLICK = "Click";
 
-    // The table of the main scene, in matching order.
-    static std::span<const DispatchRow> MainRows();
     // True when the row's name matches the object name (by prefix for a trailing '*').
     static bool Matches(std::string_view rowName, std::string_view objectName);
 
-    Main* main = nullptr;
     Handle<Animator> currentAnimator;  // the button animated last
     bool isAnimationStarted = false;   // a watched click animation runs
     float normalizedLength = 0.99f;    // where a watched click counts as finished
-    // The rows this dispatcher runs; must outlive it (static tables).
-    std::span<const DispatchRow> rows = MainRows();
+    // The rows this dispatcher runs (none until the scene sets them) and the sound player whose
+    // click every press plays.
+    std::shared_ptr<const DispatchTable> rows;
+    CharacterAudioManager* audioManager = nullptr;
 
-    void Initialize(Main& mainRoot) { main = &mainRoot; }
+    void Initialize(std::shared_ptr<const DispatchTable> table, CharacterAudioManager* audio) {
+        rows = std::move(table);
+        audioManager = audio;
+    }
+    // A form's dispatcher runs the table of the scene it opened in.
+    void UseTableOf(const EventsManager& scene) { Initialize(scene.rows, scene.audioManager); }
 
     // The one entry for every button: the button passes its own object.
     void CanvasButtonEvent(GameObject& buttonObject);
-    // Runs with the button's name once a watched click animation has finished. Nothing in the
-    // main scene needs it yet.
+    // Runs with the button's name once a watched click animation has finished; the main scene
+    // has no such action.
     void CanvasButtonStartEvent(std::string_view buttonName);
     void AnimateButtonWithoutEvent(GameObject& buttonObject);
     void UpdateCurrentAnimatiorAndStartEvent(GameObject& buttonObject);

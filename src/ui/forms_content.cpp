@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/main_content.h"
-#include "shop/shop.h"
+#include "core/palette.h"
 #include "ui/events_manager.h"
 #include "ui/form_components.h"
-#include "ui/settings_content.h"
+#include "ui/form_frame.h"
 #include "ui/ui_kit.h"
 
 namespace mb {
@@ -22,7 +21,6 @@ using namespace palette;
 using F = MainForms;
 
 constexpr Color WHITE{1, 1, 1, 1};
-constexpr Color BACKDROP = Color::Rgb(34, 44, 72, 150);
 constexpr Color RIBBON = Color::Rgb(255, 190, 72);
 constexpr Color SOFT_SKY = Color::Rgb(226, 242, 255);
 constexpr Color EXIT_RED = Color::Rgb(244, 112, 102);
@@ -46,55 +44,15 @@ Button& AddButton(GameObject& parent, std::string_view name, Rect r, Color color
     return button;
 }
 
-// A round close button with the cross icon.
-Button& AddCloseButton(GameObject& parent, Rect r) {
-    GameObject& o = Place(parent, F::BUTTON_X, r).GetGameObject();
-    o.AddComponent<Image>("circle", Color::Rgb(255, 236, 236));
-    Button& button = o.AddComponent<Button>();
-    o.AddComponent<Animator>(FormButtonController());
-    AddImage(o, "Icon", {24, 24, r.width - 48, r.height - 48}, "close", EXIT_RED);
-    return button;
-}
+using ui_kit::AddCloseButton;
+using ui_kit::BeginForm;
+using ui_kit::FormParts;
 
-struct FormParts {
-    GameObject* root = nullptr;
-    GameObject* panel = nullptr;
-    FormComponents* components = nullptr;
-    EventsManager* events = nullptr;
-};
-
-// The backdrop over the whole screen, the record, the form's own dispatcher and the panel.
-FormParts BeginForm(GameObject& root, Vec2 panelSize) {
-    FormParts parts;
-    parts.root = &root;
-    root.AddComponent<RectTransform>().Stretch();
-    root.AddComponent<Image>("", BACKDROP);  // a raycast target: presses stop here
-    parts.components = &root.AddComponent<FormComponents>();
-    parts.events = &root.AddComponent<EventsManager>();
-    parts.components->eventsManager = parts.events;
-
-    GameObject& panel = root.CreateChild(std::string(F::PANEL));
-    auto& rt = panel.AddComponent<RectTransform>();
-    rt.sizeDelta = panelSize;
-    rt.anchoredPosition = {0, 40};
-    panel.AddComponent<Image>("rounded", Color::Rgb(255, 255, 255, 250));
-    parts.panel = &panel;
-    return parts;
-}
-
-// The form's state machine: the backdrop and every graphic of the panel fade, the panel scales.
-std::shared_ptr<const AnimatorController> FormController(const FormParts& parts) {
-    return ui_kit::FormFadeController("Form", *parts.panel, std::string(F::PANEL),
-                                      {.openSeconds = F::OPEN_SECONDS,
-                                       .closeSeconds = F::CLOSE_SECONDS,
-                                       .destroySeconds = F::DESTROY_SECONDS});
-}
-
-// The state machine goes on the root once the tree is complete; the buttons then report to the
-// form's own dispatcher.
 void FinishForm(FormParts& parts) {
-    parts.components->animatorForm = &parts.root->AddComponent<Animator>(FormController(parts));
-    parts.events->BindButtons(*parts.root);
+    ui_kit::FinishForm(parts, "Form",
+                       {.openSeconds = F::OPEN_SECONDS,
+                        .closeSeconds = F::CLOSE_SECONDS,
+                        .destroySeconds = F::DESTROY_SECONDS});
 }
 
 // --- Level-up form ---
@@ -126,7 +84,7 @@ void BuildLevelUpForm(GameObject& root) {
 
     Button& share = AddButton(panel, F::BUTTON_LEVEL_UP_SHARE, {230, 36, 460, 128}, GREEN_BUTTON,
                               F::TEXT_SHARE);
-    Button& close = AddCloseButton(panel, {772, 932, 130, 130});
+    Button& close = AddCloseButton(panel, F::BUTTON_X, {772, 932, 130, 130});
 
     c.textComponents = {&level, &message};
     c.rawImageComponents = {&raw};
@@ -225,7 +183,7 @@ void BuildGamesForm(GameObject& root) {
     Image& ribbon = AddImage(panel, "Ribbon", {220, 1170, 500, 120}, "rounded", RIBBON);
     AddText(ribbon.GetGameObject(), "Text_Games_Title", {0, 0, 500, 120}, F::TEXT_GAMES_TITLE, 64,
             WHITE, true);
-    Button& close = AddCloseButton(panel, {790, 1172, 130, 130});
+    Button& close = AddCloseButton(panel, F::BUTTON_X, {790, 1172, 130, 130});
 
     // Two columns of side games, the tic-tac-toe panel across the bottom.
     constexpr float MARGIN = 50, GAP = 40, CARD_W = (PANEL.x - 2 * MARGIN - GAP) / 2;
@@ -259,42 +217,10 @@ void BuildGamesForm(GameObject& root) {
 
 }  // namespace
 
-std::shared_ptr<const AnimatorController> FormButtonController() {
-    static const auto controller =
-        ControllerBuilder("Form_Button")
-            .State("Btn_Idle", 1.0f, LOOP)
-            .Default()
-            .Scale({{0, {1, 1, 1}}, {1, {1, 1, 1}}})
-            .State("Click", 0.2f)
-            .Scale({{0, {1, 1, 1}}, {0.4f, {0.88f, 0.88f, 1}}, {1, {1, 1, 1}}}, Ease::Smooth)
-            .Next("Btn_Idle")
-            .Build();
-    return controller;
-}
-
 void RegisterMainFormTemplates(Engine& engine) {
     engine.RegisterTemplate(std::string(F::TEMPLATE_LEVEL_UP), BuildLevelUpForm);
     engine.RegisterTemplate(std::string(F::TEMPLATE_EXIT), BuildExitForm);
     engine.RegisterTemplate(std::string(F::TEMPLATE_GAMES), BuildGamesForm);
-}
-
-std::array<std::string, FormsManager::FORM_COUNT> MainFormTemplates() {
-    std::array<std::string, FormsManager::FORM_COUNT> names;
-    names[FormsManager::FORM_ABOUT] = SettingsForms::TEMPLATE_ABOUT;
-    names[FormsManager::FORM_LEVEL_UP] = F::TEMPLATE_LEVEL_UP;
-    names[FormsManager::FORM_SHOP] = ShopForms::TEMPLATE_SHOP;
-    names[FormsManager::FORM_GAMES] = F::TEMPLATE_GAMES;
-    names[FormsManager::FORM_EXIT] = F::TEMPLATE_EXIT;
-    names[FormsManager::FORM_SHOP_HOUSES] = ShopForms::TEMPLATE_SHOP_HOUSES;
-    return names;
-}
-
-void SetUpMainForms(Engine& engine, FormsManager& forms, RectTransform& formsArea) {
-    RegisterMainFormTemplates(engine);
-    RegisterSettingsTemplates(engine);
-    RegisterShopFormTemplates(engine);
-    forms.formTemplates = MainFormTemplates();
-    forms.parentCanvasForms = &formsArea;
 }
 
 }  // namespace mb

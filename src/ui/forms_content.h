@@ -1,7 +1,6 @@
 // The main scene's pop-up forms as content: the templates of the level-up form, the exit
 // confirmation and the games form, their state machines ("Open" -> "Idle", "Close" -> "Destroy")
-// and the slots of their FormComponents records. SetUpMainForms hands them to the scene's
-// FormsManager.
+// and the slots of their FormComponents records.
 #pragma once
 
 #include <array>
@@ -12,7 +11,6 @@
 #include "platform/engine/animator.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
-#include "ui/forms_manager.h"
 
 namespace mb {
 
@@ -66,12 +64,4 @@ struct MainForms {
 
 // Registers the form templates with the engine (again on every scene load is fine).
 void RegisterMainFormTemplates(Engine& engine);
-// The template name of each form index; forms still to come are "".
-std::array<std::string, FormsManager::FORM_COUNT> MainFormTemplates();
-// Registers the templates and points the forms manager at them and at the forms area.
-void SetUpMainForms(Engine& engine, FormsManager& forms, RectTransform& formsArea);
-
-// A form button's state machine: "Btn_Idle" at rest and a short "Click" press back into it.
-std::shared_ptr<const AnimatorController> FormButtonController();
-
 }  // namespace mb

@@ -1,14 +1,11 @@
 #include "ui/forms_manager.h"
 
-#include "core/level_up_manager.h"
-#include "core/main.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/services.h"
-#include "shop/shop.h"
 #include "ui/events_manager.h"
-#include "ui/settings_manager.h"
+#include "ui/form_controller.h"
 
 namespace mb {
 
@@ -32,23 +29,10 @@ void FormsManager::ShowForm(int formIndex) {
     currentForm = form;
     FormComponentsInstance = form->GetComponent<FormComponents>();
     if (FormComponents* components = FormComponentsInstance.Get())
-        if (EventsManager* events = components->eventsManager.Get()) events->main = main;
+        if (EventsManager* events = components->eventsManager.Get(); events && eventsManager)
+            events->UseTableOf(*eventsManager);
 
-    if (formIndex == FORM_ABOUT && main != nullptr && main->settingsManager != nullptr)
-        main->settingsManager->UpdateFormAbout();
-    if (formIndex == FORM_SHOP) {
-        ShopManagerInstance = form->GetComponent<ShopManager>();
-        if (ShopManager* shop = ShopManagerInstance.Get()) {
-            if (main != nullptr) shop->Initialize(*main);
-            shop->UpdateShopItems();
-        }
-    } else if (formIndex == FORM_SHOP_HOUSES) {
-        ShopHousesInstance = form->GetComponent<ShopHouses>();
-        if (ShopHouses* houses = ShopHousesInstance.Get()) {
-            houses->main = main;
-            houses->UpdateShopItems();
-        }
-    }
+    if (FormController* controller = formControllers[formIndex]) controller->OnFormOpened(*form);
 }
 
 void FormsManager::HideForm() {
@@ -60,8 +44,8 @@ void FormsManager::HideForm() {
 // The routine holds the form it was started for: if that form was already taken away (fast) and
 // another opened meanwhile, the new one and its flag are left alone.
 Routine FormsManager::IHideForm(Handle<GameObject> form, Handle<Animator> animator) {
-    if (LastOpenedFormIndex == FORM_LEVEL_UP && main != nullptr && main->levelUpManager != nullptr)
-        main->levelUpManager->ShowParticles(false);
+    if (FormController* controller = formControllers[LastOpenedFormIndex])
+        controller->OnFormHiding();
 
     if (Animator* a = animator.Get()) {
         // A second HideForm while closing must not start the motion over.

@@ -16,9 +16,8 @@
 
 namespace mb {
 
-class Main;
-class ShopManager;
-class ShopHouses;
+class EventsManager;
+class FormController;
 
 class FormsManager : public Component {
   public:
@@ -35,22 +34,22 @@ class FormsManager : public Component {
     static constexpr std::string_view STATE_CLOSE = "Close";
     static constexpr std::string_view STATE_DESTROY = "Destroy";
 
-    // Set by the scene builder: the area forms are created under, and the template name of each
-    // form index ("" for a form that does not exist yet: showing it is refused).
+    // Set by the scene builder: the area forms are created under, the template name of each
+    // form index ("" for a form that does not exist: showing it is refused) and the controller
+    // of each form that has one. The controllers live in the same scene as this manager.
     Handle<RectTransform> parentCanvasForms;
     std::array<std::string, FORM_COUNT> formTemplates;
+    std::array<FormController*, FORM_COUNT> formControllers{};
 
-    Main* main = nullptr;
+    // The scene's dispatcher; a form's own dispatcher takes its table from it.
+    EventsManager* eventsManager = nullptr;
     Handle<GameObject> currentForm;
     // The record of the form created last; dead once that form is gone.
     Handle<FormComponents> FormComponentsInstance;
-    // The controllers of the shop and houses forms created last; dead once those are gone.
-    Handle<ShopManager> ShopManagerInstance;
-    Handle<ShopHouses> ShopHousesInstance;
     int LastOpenedFormIndex = 0;  // kept after the form is gone
     bool IsFormOpened = false;    // from an accepted ShowForm until that form is destroyed
 
-    void Initialize(Main& mainRoot) { main = &mainRoot; }
+    void Initialize(EventsManager& sceneEvents) { eventsManager = &sceneEvents; }
 
     // Dropped while a form is open or closing.
     void ShowForm(int formIndex);

@@ -1,6 +1,5 @@
 #include "ui/rating.h"
 
-#include "core/main.h"
 #include "core/main_prefs.h"
 #include "outreach/app_store.h"
 #include "platform/engine/animator.h"
@@ -29,8 +28,7 @@ void Rating::CheckForRate() {
 }
 
 void Rating::CallRateForm() {
-    RectTransform* area =
-        main && main->formsManager ? main->formsManager->parentCanvasForms.Get() : nullptr;
+    RectTransform* area = formsManager ? formsManager->parentCanvasForms.Get() : nullptr;
     if (area == nullptr || rateFormTemplate.empty()) {
         Log("rating: no prompt or no forms area");
         return;
@@ -40,7 +38,9 @@ void Rating::CallRateForm() {
     rateForm = form;
     rateFormComponents = form->GetComponent<FormComponents>();
     if (FormComponents* components = rateFormComponents.Get())
-        if (EventsManager* events = components->eventsManager.Get()) events->main = main;
+        if (EventsManager* events = components->eventsManager.Get();
+            events && formsManager && formsManager->eventsManager)
+            events->UseTableOf(*formsManager->eventsManager);
 }
 
 void Rating::CloseRateForm() {
@@ -52,7 +52,7 @@ void Rating::CloseRateForm() {
 void Rating::Rate() {
     CloseRateForm();
     Engine& engine = GetEngine();
-    const AppStore* store = main ? main->appStore.Get() : nullptr;
+    const AppStore* store = FindAppStore(engine);
     if (store != nullptr && !store->URLRating.empty())
         engine.Module<Services>().Uri().OpenUri(store->URLRating);
     Prefs& prefs = engine.Module<Prefs>();

@@ -13,7 +13,7 @@
 
 namespace mb {
 
-class Main;
+class FormsManager;
 
 class Rating : public Component {
   public:
@@ -26,10 +26,12 @@ class Rating : public Component {
     std::string rateFormTemplate;
     Handle<GameObject> rateForm;
     Handle<FormComponents> rateFormComponents;
-    Main* main = nullptr;
+    // The scene's forms manager: the prompt opens in its area, with its dispatcher's table.
+    FormsManager* formsManager = nullptr;
     // Starts counted before the prompt shows; "Pref_Rating" one above it means rated.
     int showRateOnEnterNumber = 1;
 
+    void Initialize(FormsManager& forms) { formsManager = &forms; }
     // Every main scene start: counts the start, or shows the prompt.
     void CheckForRate();
     // "Button_Rate": closes the prompt, opens the store page and never asks again.

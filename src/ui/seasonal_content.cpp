@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/main_content.h"
+#include "core/palette.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/particles.h"
 #include "ui/ui_kit.h"

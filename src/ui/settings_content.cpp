@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/main_content.h"
+#include "core/palette.h"
 #include "platform/engine/canvas.h"
 #include "ui/events_manager.h"
 #include "ui/form_components.h"
+#include "ui/form_frame.h"
 #include "ui/forms_content.h"
 #include "ui/settings_manager.h"
 #include "ui/ui_kit.h"
@@ -24,11 +25,8 @@ using namespace palette;
 using S = SettingsForms;
 
 constexpr Color WHITE{1, 1, 1, 1};
-constexpr Color BACKDROP = Color::Rgb(34, 44, 72, 150);
 constexpr Color RIBBON = Color::Rgb(120, 196, 250);
 constexpr Color SOFT_SKY = Color::Rgb(226, 242, 255);
-constexpr Color SOFT_PINK = Color::Rgb(255, 236, 236);
-constexpr Color CLOSE_RED = Color::Rgb(244, 112, 102);
 constexpr Color STAR_GOLD = Color::Rgb(255, 200, 60);
 
 using ui_kit::Place;
@@ -78,51 +76,15 @@ void FinishFace(GameObject& face) {
     face.AddComponent<Animator>(SettingsButtonFaceController(faded));
 }
 
-// A round close button with the cross icon.
-Button& AddCloseButton(GameObject& parent, std::string_view name, Rect r) {
-    GameObject& o = Place(parent, name, r).GetGameObject();
-    o.AddComponent<Image>("circle", SOFT_PINK);
-    Button& button = o.AddComponent<Button>();
-    o.AddComponent<Animator>(FormButtonController());
-    AddImage(o, "Icon", {24, 24, r.width - 48, r.height - 48}, "close", CLOSE_RED);
-    return button;
-}
-
-struct FormParts {
-    GameObject* root = nullptr;
-    GameObject* panel = nullptr;
-    FormComponents* components = nullptr;
-    EventsManager* events = nullptr;
-};
-
-FormParts BeginForm(GameObject& root, Vec2 panelSize) {
-    FormParts parts;
-    parts.root = &root;
-    root.AddComponent<RectTransform>().Stretch();
-    root.AddComponent<Image>("", BACKDROP);  // a raycast target: presses stop here
-    parts.components = &root.AddComponent<FormComponents>();
-    parts.events = &root.AddComponent<EventsManager>();
-    parts.components->eventsManager = parts.events;
-
-    GameObject& panel = root.CreateChild("Panel");
-    auto& rt = panel.AddComponent<RectTransform>();
-    rt.sizeDelta = panelSize;
-    rt.anchoredPosition = {0, 40};
-    panel.AddComponent<Image>("rounded", Color::Rgb(255, 255, 255, 250));
-    parts.panel = &panel;
-    return parts;
-}
-
-std::shared_ptr<const AnimatorController> FormController(const FormParts& parts) {
-    return ui_kit::FormFadeController("Settings_Form", *parts.panel, "Panel",
-                                      {.openSeconds = S::OPEN_SECONDS,
-                                       .closeSeconds = S::CLOSE_SECONDS,
-                                       .destroySeconds = S::DESTROY_SECONDS});
-}
+using ui_kit::AddCloseButton;
+using ui_kit::BeginForm;
+using ui_kit::FormParts;
 
 void FinishForm(FormParts& parts) {
-    parts.components->animatorForm = &parts.root->AddComponent<Animator>(FormController(parts));
-    parts.events->BindButtons(*parts.root);
+    ui_kit::FinishForm(parts, "Settings_Form",
+                       {.openSeconds = S::OPEN_SECONDS,
+                        .closeSeconds = S::CLOSE_SECONDS,
+                        .destroySeconds = S::DESTROY_SECONDS});
 }
 
 // The picture shown while sound is on: three music notes on a soft sky, drawn in code.

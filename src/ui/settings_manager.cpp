@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "core/character_values.h"
-#include "core/main.h"
-#include "cow/character_audio_manager.h"
+#include "core/character_audio_manager.h"
+#include "core/pet_record.h"
 #include "outreach/app_store.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/config.h"
@@ -16,41 +15,46 @@
 
 namespace mb {
 
-void SettingsManager::Initialize(Main& mainRoot) {
-    main = &mainRoot;
+void SettingsManager::Initialize(PetRecord& petRecord, CharacterAudioManager& audio,
+                                 Hint& sceneHint, FormsManager& forms) {
+    record = &petRecord;
+    audioManager = &audio;
+    hint = &sceneHint;
+    formsManager = &forms;
     UpdateAudioAppState();
 }
 
+void SettingsManager::OnFormOpened(GameObject&) {
+    UpdateFormAbout();
+}
+
 void SettingsManager::PlayAudioApp() {
-    if (main == nullptr) return;
-    if (main->audioManager) main->audioManager->ApplySoundSetting(false);
-    if (main->hint) main->hint->ApplySoundSetting(false);
+    if (audioManager) audioManager->ApplySoundSetting(false);
+    if (hint) hint->ApplySoundSetting(false);
 }
 
 void SettingsManager::StopAudioApp() {
-    if (main == nullptr) return;
-    if (main->audioManager) main->audioManager->ApplySoundSetting(true);
-    if (main->hint) main->hint->ApplySoundSetting(true);
+    if (audioManager) audioManager->ApplySoundSetting(true);
+    if (hint) hint->ApplySoundSetting(true);
 }
 
 void SettingsManager::UpdateAudioAppState() {
-    if (main == nullptr || main->characterValues == nullptr) return;
-    if (main->characterValues->AudioAppStopped)
+    if (record == nullptr) return;
+    if (record->AudioAppStopped)
         StopAudioApp();
     else
         PlayAudioApp();
 }
 
 void SettingsManager::UpdateFormAbout() {
-    if (main == nullptr || main->characterValues == nullptr) return;
-    const bool stopped = main->characterValues->AudioAppStopped;
+    if (record == nullptr) return;
+    const bool stopped = record->AudioAppStopped;
     if (stopped)
         StopAudioApp();
     else
         PlayAudioApp();
 
-    FormComponents* form =
-        main->formsManager ? main->formsManager->FormComponentsInstance.Get() : nullptr;
+    FormComponents* form = formsManager ? formsManager->FormComponentsInstance.Get() : nullptr;
     if (form == nullptr) return;
     if (RAW_IMAGE_SOUND < form->rawImageComponents.size())
         if (RawImage* picture = form->rawImageComponents[RAW_IMAGE_SOUND].Get())
@@ -67,8 +71,8 @@ void SettingsManager::UpdateFormAbout() {
 }
 
 void SettingsManager::SetAudioAppStopped(bool stopped) {
-    if (main == nullptr || main->characterValues == nullptr) return;
-    main->characterValues->AudioAppStopped = stopped;
+    if (record == nullptr) return;
+    record->AudioAppStopped = stopped;
     UpdateFormAbout();
 }
 
@@ -91,7 +95,7 @@ void SettingsManager::ClickButtonInstagram(GameObject& button) {
 void SettingsManager::ClickButtonMoreApps(GameObject& button) {
     AnimateButton(button);
     // The links are set up at every main scene start; without the store object there is none.
-    const AppStore* store = main ? main->appStore.Get() : nullptr;
+    const AppStore* store = FindAppStore(GetEngine());
     if (store == nullptr || store->URLMoreApps.empty()) return;
     GetEngine().Module<Services>().Uri().OpenUri(store->URLMoreApps);
 }

@@ -8,12 +8,16 @@
 
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+#include "ui/form_controller.h"
 
 namespace mb {
 
-class Main;
+class CharacterAudioManager;
+class FormsManager;
+class Hint;
+class PetRecord;
 
-class SettingsManager : public Component {
+class SettingsManager : public Component, public FormController {
   public:
     static constexpr std::string_view TEXT_SOUND_OFF = "Sound Off";
     static constexpr std::string_view TEXT_SOUND_ON = "Sound On";
@@ -31,12 +35,20 @@ class SettingsManager : public Component {
     // The label's colours: red offers to switch off, green to switch on.
     Color colorRed = Color::Rgb(236, 84, 84);
     Color colorGreen = Color::Rgb(76, 176, 80);
-    Main* main = nullptr;
+    // Set by Initialize: the record holds the setting, the sound player and the hint obey it,
+    // the forms manager has the About form.
+    PetRecord* record = nullptr;
+    CharacterAudioManager* audioManager = nullptr;
+    Hint* hint = nullptr;
+    FormsManager* formsManager = nullptr;
 
     // Main scene start: the loaded sound setting takes effect.
-    void Initialize(Main& mainRoot);
+    void Initialize(PetRecord& record, CharacterAudioManager& audio, Hint& hint,
+                    FormsManager& forms);
     // Shows the setting in the open About form and applies it.
     void UpdateFormAbout();
+    // The About form opened.
+    void OnFormOpened(GameObject& form) override;
 
     void ClickButtonSoundOff(GameObject& button);
     void ClickButtonSoundOn(GameObject& button);

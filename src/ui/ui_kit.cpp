@@ -1,6 +1,41 @@
 #include "ui/ui_kit.h"
 
-namespace mb::ui_kit {
+namespace mb {
+
+std::shared_ptr<const AnimatorController> ButtonController() {
+    static const auto controller =
+        ControllerBuilder("Main_Button")
+            .State("Btn_Idle", 1.0f, LOOP)
+            .Default()
+            .Scale({{0, {1, 1, 1}}, {1, {1, 1, 1}}})
+            .State("Btn_Up_Down", 0.9f, LOOP)
+            .Scale({{0, {1, 1, 1}},
+                    {0.3f, {1.12f, 1.12f, 1}},
+                    {0.55f, {0.96f, 0.96f, 1}},
+                    {0.75f, {1.04f, 1.04f, 1}},
+                    {1, {1, 1, 1}}},
+                   Ease::Smooth)
+            .State("Click", 0.2f)
+            .Scale({{0, {1, 1, 1}}, {0.4f, {0.86f, 0.86f, 1}}, {1, {1, 1, 1}}}, Ease::Smooth)
+            .Next("Btn_Idle")
+            .Build();
+    return controller;
+}
+
+std::shared_ptr<const AnimatorController> FormButtonController() {
+    static const auto controller =
+        ControllerBuilder("Form_Button")
+            .State("Btn_Idle", 1.0f, LOOP)
+            .Default()
+            .Scale({{0, {1, 1, 1}}, {1, {1, 1, 1}}})
+            .State("Click", 0.2f)
+            .Scale({{0, {1, 1, 1}}, {0.4f, {0.88f, 0.88f, 1}}, {1, {1, 1, 1}}}, Ease::Smooth)
+            .Next("Btn_Idle")
+            .Build();
+    return controller;
+}
+
+namespace ui_kit {
 
 RectTransform& Place(GameObject& parent, std::string_view name, Rect r) {
     GameObject& o = parent.CreateChild(std::string(name));
@@ -80,4 +115,5 @@ std::shared_ptr<const AnimatorController> FormFadeController(std::string name,
     return b.Build();
 }
 
-}  // namespace mb::ui_kit
+}  // namespace ui_kit
+}  // namespace mb

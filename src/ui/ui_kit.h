@@ -10,7 +10,15 @@
 #include "platform/engine/animator.h"
 #include "platform/engine/canvas.h"
 
-namespace mb::ui_kit {
+namespace mb {
+
+// The canvas buttons' state machine: "Btn_Idle" (default, at rest), "Btn_Up_Down" (a looping
+// bounce that asks for attention) and "Click" (a short press that returns to "Btn_Idle").
+std::shared_ptr<const AnimatorController> ButtonController();
+// A form button's state machine: "Btn_Idle" at rest and a short "Click" press back into it.
+std::shared_ptr<const AnimatorController> FormButtonController();
+
+namespace ui_kit {
 
 // A child with a RectTransform covering `r`.
 RectTransform& Place(GameObject& parent, std::string_view name, Rect r);
@@ -42,4 +50,5 @@ std::shared_ptr<const AnimatorController> FormFadeController(std::string name,
                                                              const std::string& panelPath,
                                                              FormMotion motion);
 
-}  // namespace mb::ui_kit
+}  // namespace ui_kit
+}  // namespace mb

@@ -12,10 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/character_values.h"
-#include "core/main.h"
 #include "core/main_prefs.h"
-#include "core/main_scene.h"
 #include "cow/cow_controller.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/audio.h"
@@ -29,6 +26,9 @@
 #include "platform/engine/runtime.h"
 #include "platform/store/prefs.h"
 #include "ui/hint.h"
+#include "yard/character_values.h"
+#include "yard/main.h"
+#include "yard/main_scene.h"
 
 namespace mb {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cow/character_audio_manager.h"
+#include "core/character_audio_manager.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/runtime.h"

@@ -5,13 +5,13 @@
 #include <tuple>
 #include <vector>
 
-#include "core/never_darken.h"
 #include "cow/cow_shadow.h"
 #include "cow/cow_skin.h"
 #include "platform/engine/appearance.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "platform/store/prefs.h"
+#include "yard/never_darken.h"
 
 namespace mb {
 namespace {

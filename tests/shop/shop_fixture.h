@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/mainscene_fixture.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/observables.h"
@@ -14,6 +13,7 @@
 #include "shop/shop_content.h"
 #include "ui/forms_manager.h"
 #include "ui/hint.h"
+#include "yard/mainscene_fixture.h"
 
 namespace mb {
 
@@ -48,8 +48,8 @@ class ShopTest : public MainSceneTest {
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
 
     FormsManager& Forms() { return *Root().formsManager; }
-    ShopManager* Shop() { return Forms().ShopManagerInstance.Get(); }
-    ShopHouses* Houses() { return Forms().ShopHousesInstance.Get(); }
+    ShopManager* Shop() { return Root().shopForms->ShopManagerInstance.Get(); }
+    ShopHouses* Houses() { return Root().shopForms->ShopHousesInstance.Get(); }
     CustomizeMainScene& Yard() { return *Root().customizeMainScene; }
 
     std::string HintText() {

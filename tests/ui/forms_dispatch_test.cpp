@@ -70,15 +70,13 @@ std::vector<std::string> g_ran;
 void Record(std::string tag, GameObject& button) {
     g_ran.push_back(tag + ":" + button.Name());
 }
-const DispatchRow TEST_ROWS[] = {
-    {"Shop_Item_*", PressAnimation::None,
-     [](EventsManager&, GameObject& b) { Record("prefix", b); }},
-    {"Shop_Item_Special", PressAnimation::None,
-     [](EventsManager&, GameObject& b) { Record("special", b); }},
-    {"Shop_Item", PressAnimation::None, [](EventsManager&, GameObject& b) { Record("short", b); }},
-    {"Twice", PressAnimation::Animate, [](EventsManager&, GameObject& b) { Record("first", b); }},
-    {"Twice", PressAnimation::None, [](EventsManager&, GameObject& b) { Record("second", b); }},
-};
+const auto TEST_ROWS = std::make_shared<const DispatchTable>(DispatchTable{
+    {"Shop_Item_*", PressAnimation::None, [](GameObject& b) { Record("prefix", b); }},
+    {"Shop_Item_Special", PressAnimation::None, [](GameObject& b) { Record("special", b); }},
+    {"Shop_Item", PressAnimation::None, [](GameObject& b) { Record("short", b); }},
+    {"Twice", PressAnimation::Animate, [](GameObject& b) { Record("first", b); }},
+    {"Twice", PressAnimation::None, [](GameObject& b) { Record("second", b); }},
+});
 
 TEST_F(DispatchTest, FirstMatchingRowWinsAndStarRowsMatchByPrefix) {
     events->rows = TEST_ROWS;
@@ -118,7 +116,7 @@ TEST_F(DispatchTest, FormButtonsReachTheTableThroughTheFormsOwnDispatcher) {
     EventsManager* own = record->eventsManager.Get();
     ASSERT_NE(own, nullptr);
     EXPECT_NE(own, events);
-    EXPECT_EQ(own->main, main) << "set when the form was created";
+    EXPECT_EQ(own->rows, events->rows) << "set when the form was created";
 
     const int before = Clicks();
     Press(F::BUTTON_LEVEL_UP_SHARE);

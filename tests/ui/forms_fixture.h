@@ -9,11 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/character_values.h"
-#include "core/level_up_manager.h"
-#include "core/main.h"
+#include "core/character_audio_manager.h"
 #include "core/main_prefs.h"
-#include "cow/character_audio_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/canvas.h"
@@ -26,6 +23,12 @@
 #include "ui/form_components.h"
 #include "ui/forms_content.h"
 #include "ui/forms_manager.h"
+#include "ui/ui_kit.h"
+#include "yard/character_values.h"
+#include "yard/level_up_manager.h"
+#include "yard/main.h"
+#include "yard/main_buttons.h"
+#include "yard/main_forms.h"
 
 namespace mb {
 
@@ -61,15 +64,15 @@ class FormsTest : public ::testing::Test {
 
         events = &engine.CreateObject("Events_Manager").AddComponent<EventsManager>();
         forms = &engine.CreateObject("Forms_Manager").AddComponent<FormsManager>();
-        SetUpMainForms(engine, *forms, *formsArea);
+        SetUpMainForms(engine, *forms, *formsArea, {.levelUp = levelUp});
 
         main->audioManager = audio;
         main->characterValues = values;
         main->levelUpManager = levelUp;
         main->eventsManager = events;
         main->formsManager = forms;
-        events->Initialize(*main);
-        forms->Initialize(*main);
+        events->Initialize(MainButtonTable(*main), audio);
+        forms->Initialize(*events);
         levelUp->main = main;
         Frames(1);
     }

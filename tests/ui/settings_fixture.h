@@ -10,11 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/character_values.h"
-#include "core/main.h"
+#include "core/character_audio_manager.h"
 #include "core/main_prefs.h"
-#include "core/main_scene.h"
-#include "cow/character_audio_manager.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/clock.h"
@@ -26,6 +23,9 @@
 #include "platform/store/prefs.h"
 #include "ui/forms_manager.h"
 #include "ui/hint.h"
+#include "yard/character_values.h"
+#include "yard/main.h"
+#include "yard/main_scene.h"
 
 namespace mb {
 

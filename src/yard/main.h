@@ -1,7 +1,8 @@
 // The main scene's composition root: holds every manager of the scene, wires them in a fixed
 // order when the scene starts and drives the scene's per-frame steps. Managers of the same scene
-// live exactly as long as it, so they reach each other through these plain pointers; the two
-// objects that outlive scene loads ("Ads", "App_Store") are held by handles.
+// live exactly as long as it, so they are held by plain pointers and each gets, when the scene
+// starts, the few others it works with; the two objects that outlive scene loads ("Ads",
+// "App_Store") are held by handles. Nothing outside this folder knows Main.
 #pragma once
 
 #include "platform/engine/handle.h"
@@ -17,6 +18,7 @@ class FormsManager;
 class Hint;
 class CowController;
 class CustomizeMainScene;
+class ShopFormsController;
 class SettingsManager;
 class Rating;
 class AppStore;
@@ -32,11 +34,11 @@ class Main : public Component {
     Hint* hint = nullptr;
     CowController* cowController = nullptr;
     CustomizeMainScene* customizeMainScene = nullptr;
+    ShopFormsController* shopForms = nullptr;
     SettingsManager* settingsManager = nullptr;
     Rating* rating = nullptr;
 
-    // Found at start (InitNullObjects): the surviving store-links and ads objects. Their
-    // components are taken from them once those components exist.
+    // Found at start (InitNullObjects): the surviving store-links and ads objects.
     Handle<GameObject> appStoreObject;
     Handle<GameObject> adsObject;
     Handle<AppStore> appStore;  // the store object's links

@@ -1,17 +1,12 @@
-#include "core/main_scene.h"
+#include "yard/main_scene.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 
-#include "core/character_values.h"
-#include "core/level_up_manager.h"
-#include "core/main.h"
-#include "core/main_content.h"
+#include "core/character_audio_manager.h"
 #include "core/main_prefs.h"
-#include "core/never_darken.h"
-#include "cow/character_audio_manager.h"
 #include "cow/cow_controller.h"
 #include "cow/cow_milk_surface.h"
 #include "cow/cow_yard_content.h"
@@ -20,13 +15,18 @@
 #include "platform/engine/config.h"
 #include "shop/shop.h"
 #include "ui/events_manager.h"
-#include "ui/forms_content.h"
 #include "ui/forms_manager.h"
 #include "ui/hint.h"
 #include "ui/rating.h"
 #include "ui/seasonal_content.h"
 #include "ui/settings_content.h"
 #include "ui/settings_manager.h"
+#include "yard/character_values.h"
+#include "yard/level_up_manager.h"
+#include "yard/main.h"
+#include "yard/main_content.h"
+#include "yard/main_forms.h"
+#include "yard/never_darken.h"
 
 namespace mb {
 
@@ -193,7 +193,6 @@ void WireCow(Scene& scene, CowController& cow, const YardParts& yard, const CowY
     cow.parentGenerateIncommingMilk = cowYard.milkJets;
     cow.incommingMilkTemplates = {std::string(CowYardNames::TEMPLATE_MILK_JET_0),
                                   std::string(CowYardNames::TEMPLATE_MILK_JET_1)};
-    // joins when TouchChicken exists: chickenContainerObj = the yard chicken and its shadow
     cow.particleZzz = cowYard.particleZzz;
     cow.particleMoonlight = cowYard.particleMoonlight;
     cow.animatorMoonlight = cowYard.animatorMoonlight;
@@ -248,11 +247,16 @@ void BuildMainScene(Scene& scene) {
     events.BindButtons(*canvas.canvas);
     main.eventsManager = &events;
 
+    SettingsManager& settings = root.AddComponent<SettingsManager>();
+    main.settingsManager = &settings;
+    ShopFormsController& shopForms = root.AddComponent<ShopFormsController>();
+    main.shopForms = &shopForms;
+
     FormsManager& forms = root.AddComponent<FormsManager>();
-    SetUpMainForms(scene.GetEngine(), forms, *canvas.forms);
+    SetUpMainForms(scene.GetEngine(), forms, *canvas.forms,
+                   {.about = &settings, .levelUp = &levelUp, .shop = &shopForms, .games = &values});
     main.formsManager = &forms;
 
-    main.settingsManager = &root.AddComponent<SettingsManager>();
     Rating& rating = root.AddComponent<Rating>();
     rating.rateFormTemplate = SettingsForms::TEMPLATE_RATE;
     main.rating = &rating;

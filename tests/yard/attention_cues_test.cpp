@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/attention_cues.h"
-#include "core/main_content.h"
 #include "cow/cow_controller.h"
 #include "mainscene_fixture.h"
 #include "platform/engine/animator.h"
 #include "ui/form_components.h"
+#include "ui/ui_kit.h"
+#include "yard/attention_cues.h"
+#include "yard/main_content.h"
 
 namespace mb {
 namespace {

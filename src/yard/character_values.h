@@ -1,21 +1,23 @@
-// The pet record of the main scene: the cow's four needs, its milk, the player's coins, XP, level,
-// stock and belongings. It loads from the settings store at scene start and on every focus
-// regain (ageing the needs by the time away), decays the needs as frames pass, and saves on focus
-// loss, on quit and before a side scene starts. Display references are set by the scene builder
-// and may be left null.
+// The main scene's pet record, bound to the main canvas: it loads from the settings store at
+// scene start and on every focus regain (ageing the needs by the time away), decays the needs as
+// frames pass, and saves on focus loss, on quit and before a side scene starts. The rules are the
+// record's; this component listens to the record's changes and shows them: percent circles, the
+// milk slider, the coin counter, level and XP, the cow's coat and name, and the attention cues.
+// Display references are set by the scene builder and may be left null.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/pet_record.h"
 #include "platform/engine/appearance.h"
 #include "platform/engine/canvas.h"
-#include "platform/engine/clock.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
+#include "ui/form_controller.h"
 
 namespace mb {
 
@@ -23,14 +25,9 @@ class Animator;
 class FormComponents;
 class Main;
 
-class CharacterValues : public Component {
+// It is also the games form's controller: the form's entries are cues too.
+class CharacterValues : public Component, public PetRecord, public FormController {
   public:
-    // Seconds per percent of each need; sleep is lost at this rate while awake, gained asleep.
-    static constexpr float TIMER_DECREASE_WATER = 60.0f;
-    static constexpr float TIMER_DECREASE_FOOD = 70.0f;
-    static constexpr float TIMER_DECREASE_FUN = 75.0f;
-    static constexpr float TIMER_DECREASE_SLEEP = 80.0f;
-    static constexpr int MAX_PERCENT = 100;
     // The coin counter covers this fraction of the remaining distance per second of frame time
     // (clamped to the whole distance) and stops once it is closer than FLOAT_MIN.
     static constexpr float COINS_SPEED = 6.0f;
@@ -44,52 +41,13 @@ class CharacterValues : public Component {
     // The longest wait of the games-button routine before its second look.
     static constexpr double MAX_WAIT_SECONDS_FOR_GAMES = 1800.0;
     static constexpr std::string_view SKIN_MATERIAL_FOLDER = "CowSkin/";
-    static constexpr std::string_view LOG_NO_MONEY = "Sorry! No money";
 
-    // --- Record (declaration order of the stored record) ---
     Main* main = nullptr;  // set by Initialize
     // The cow's coat: the first renderers carry the skin's body colour, the patches its spots.
     std::vector<Handle<MeshRenderer>> cowRenderer;
     std::vector<Handle<MeshRenderer>> cowPatchRenderers;
-
-    int WaterPercent = 0;
-    int FoodPercent = 0;
-    int FunPercent = 0;
-    int SleepPercent = 0;
-    bool IsSleeping = false;
-    int Coins = 0;
-    int CowSkin = 0;
-    bool Chicken = false;
-    bool Pigs = false;
-    bool Horse = false;
-    int Year = 0;
-    int Month = 0;
-    int Day = 0;
-    int Hour = 0;
-    int Minutes = 0;
-    int Seconds = 0;
-    std::string CowName;
-    int Level = 0;  // 0 until the first load; the save guard relies on it
-    int XP = 0;
-    int WaterCount = 0;
-    int FoodCount = 0;
-    int MilkBucketCount = 0;
-    int CowMilkPercent = 0;
-    std::string House;
-    std::string Windmill;
-    std::string FirstEggDate;
-    std::string LastSavedFarmDate;
-    bool AudioAppStopped = false;
     bool AlreadyRun = false;
-    TimeSpan mTimeSpan;
     bool IsLoadPrefs = false;
-    bool IsHintMilking = false;
-    // Frame time gathered towards the next percent; never stored, so a partial interval is lost
-    // with the scene.
-    float timerDecreaseWater = 0;
-    float timerDecreaseFood = 0;
-    float timerDecreaseFun = 0;
-    float timerDecreaseSleep = 0;
 
     // --- Coins, XP and level displays ---
     Text* textCoins = nullptr;
@@ -128,6 +86,8 @@ class CharacterValues : public Component {
     RoutineHandle iCheckForBounceGames;
 
     // --- Lifecycle ---
+    // Listens to the record from creation on, so every change is shown.
+    void Awake() override;
     // Stores main, loads the record and from then on answers focus events.
     void Initialize(Main& main);
     void OnApplicationFocus(bool hasFocus) override;
@@ -138,22 +98,19 @@ class CharacterValues : public Component {
     void SavePrefs();
     // The per-frame step: needs decay, coin counter, back key. Idle until the first load.
     void Processing();
-    void DecreaseValues();
-    void HadAwayDecreaseValues();
     void ShowExitForm();
 
-    // --- Needs and milk: (value, increase) changes clamped to 0..100 ---
-    void UpdateWaterPercent(int value, bool increase);
-    void UpdateFoodPercent(int value, bool increase);
-    void UpdateFunPercent(int value, bool increase);
-    void UpdateSleepPercent(int value, bool increase);
-    void UpdateCowMilkPercent(int value, bool increase);
+    // --- Displays ---
     void UpdateGUIWaterPercent();
     void UpdateGUIFoodPercent();
     void UpdateGUIFunPercent();
     void UpdateGUISleepPercent();
     void UpdateGUICowMilkPercent();
     void ChangePercentCircleColor(Image* image, int value);
+    void CoinsLerp();
+    void UpdateGUICoins();
+    void UpdateGUIXP();
+    void UpdateGUILevel();
 
     // --- Attention cues (attention_cues.cpp) ---
     // The cow's button, slider and pop-up animators are reached through main's CowController;
@@ -171,6 +128,8 @@ class CharacterValues : public Component {
     double IndicatorGamesButtonLogic();
     // The games form's entries: slot 0 (coop) and slot 1 (farm) bounce when something waits.
     void CheckForBounceGamesFormEntries(FormComponents& gamesForm);
+    // The games form opened: its entries' check.
+    void OnFormOpened(GameObject& form) override;
 
     // --- Skin and name ---
     // `cowSkinName` is "R_Cow_" + skin index; an unknown name leaves the coat as it is.
@@ -178,22 +137,13 @@ class CharacterValues : public Component {
     void UpdateCharacterName();
     void OnEndEditCharacterName();
 
-    // --- Coins, XP and level ---
-    void UpdateCoins(int value, bool increase);
-    void CoinsLerp();
-    void UpdateGUICoins();
-    void UpdateXP(int value, bool increase);
-    void UpdateGUIXP();
-    void UpdateLevel(int value, bool increase);
-    void UpdateGUILevel();
-
-    // --- Dates ---
-    TimeSpan SpanTheDateTime(DateTime oldDate, DateTime nowDate) const;
-    TimeSpan SpanTheDateTimeGlobal(DateTime oldDate, DateTime nowDate);
-
   private:
     DateTime Now() const;
     Routine ICheckForBounceGames();
+    // What a change of the record shows: the display and the cues the change touches.
+    void ShowNeed(Need need);
+    void ShowCoins(int before);
+    void CheckForBounceShopButton();
 };
 
 }  // namespace mb

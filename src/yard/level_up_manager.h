@@ -12,12 +12,14 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/object.h"
 #include "platform/engine/particles.h"
+#include "ui/form_controller.h"
 
 namespace mb {
 
 class Main;
 
-class LevelUpManager : public Component {
+// It is the level-up form's controller: the celebration stops when the form closes.
+class LevelUpManager : public Component, public FormController {
   public:
     static constexpr std::string_view PATTERN_LEVEL_UP_UNLOCKED_ITEM =
         "Congratulations!\nYou reached <color=\"#C3E32C\">level {0}</color> and<color=\"#C3E32C\"> "
@@ -52,6 +54,9 @@ class LevelUpManager : public Component {
     void ShowParticles(bool enable);
     // Opens the level share link with the current level appended.
     void LevelUpShare();
+    // The form's slots are filled by ShowFormLevelUp, which opened it.
+    void OnFormOpened(GameObject&) override {}
+    void OnFormHiding() override { ShowParticles(false); }
 
     static bool IsUnlockingLevel(int level);
     static std::string UnlockedPicturePath(int level);

@@ -1,4 +1,4 @@
-#include "core/never_darken.h"
+#include "yard/never_darken.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"

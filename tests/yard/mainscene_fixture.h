@@ -9,10 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/character_values.h"
-#include "core/main.h"
 #include "core/main_prefs.h"
-#include "core/main_scene.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/clock.h"
@@ -21,6 +18,9 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/runtime.h"
 #include "platform/store/prefs.h"
+#include "yard/character_values.h"
+#include "yard/main.h"
+#include "yard/main_scene.h"
 
 namespace mb {
 

@@ -10,15 +10,15 @@
 #include <string>
 #include <string_view>
 
-#include "core/character_values.h"
-#include "core/level_up_manager.h"
-#include "core/main.h"
 #include "core/main_prefs.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/runtime.h"
 #include "platform/store/prefs.h"
+#include "yard/character_values.h"
+#include "yard/level_up_manager.h"
+#include "yard/main.h"
 
 namespace mb {
 

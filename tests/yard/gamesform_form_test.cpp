@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/attention_cues.h"
 #include "mainscene_fixture.h"
 #include "platform/engine/animator.h"
 #include "ui/form_components.h"
 #include "ui/forms_content.h"
 #include "ui/forms_manager.h"
+#include "yard/attention_cues.h"
 
 namespace mb {
 namespace {

@@ -1,4 +1,4 @@
-#include "cow/character_audio_manager.h"
+#include "core/character_audio_manager.h"
 
 #include <string>
 #include <string_view>

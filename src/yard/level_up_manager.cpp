@@ -1,16 +1,16 @@
-#include "core/level_up_manager.h"
+#include "yard/level_up_manager.h"
 
 #include <algorithm>
 
-#include "core/character_values.h"
-#include "core/main.h"
-#include "cow/character_audio_manager.h"
+#include "core/character_audio_manager.h"
 #include "platform/engine/config.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/log.h"
 #include "platform/engine/services.h"
 #include "ui/form_components.h"
 #include "ui/forms_manager.h"
+#include "yard/character_values.h"
+#include "yard/main.h"
 
 namespace mb {
 

@@ -2,13 +2,15 @@
 #include <string>
 #include <vector>
 
-#include "core/level_up_manager.h"
+#include "cow/cow_controller.h"
 #include "mainscene_fixture.h"
 #include "platform/engine/audio.h"
 #include "platform/notify/notifications.h"
 #include "ui/events_manager.h"
 #include "ui/forms_manager.h"
 #include "ui/seasonal_content.h"
+#include "ui/settings_manager.h"
+#include "yard/level_up_manager.h"
 
 namespace mb {
 namespace {
@@ -16,11 +18,13 @@ namespace {
 TEST_F(MainSceneTest, TheStartPointsTheManagersAtTheRootAndLoadsTheRecord) {
     engine.LoadSceneNow(MAIN_SCENE);
     Main& root = Root();
-    EXPECT_EQ(root.eventsManager->main, nullptr);
+    EXPECT_EQ(root.eventsManager->rows, nullptr);
     EXPECT_FALSE(root.characterValues->IsLoadPrefs);
     Frames(1);
-    EXPECT_EQ(root.eventsManager->main, &root);
-    EXPECT_EQ(root.formsManager->main, &root);
+    EXPECT_NE(root.eventsManager->rows, nullptr);
+    EXPECT_EQ(root.formsManager->eventsManager, root.eventsManager);
+    EXPECT_EQ(root.cowController->record, root.characterValues);
+    EXPECT_EQ(root.settingsManager->record, root.characterValues);
     EXPECT_EQ(root.characterValues->main, &root);
     EXPECT_EQ(root.levelUpManager->main, &root);
     EXPECT_TRUE(root.characterValues->IsLoadPrefs);

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/runner/driver.h"
-#include "core/main_scene.h"
+#include "yard/main_scene.h"
 
 namespace mb {
 namespace {

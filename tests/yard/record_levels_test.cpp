@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cow/character_audio_manager.h"
+#include "core/character_audio_manager.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/config.h"
 #include "platform/engine/input.h"
@@ -17,6 +17,8 @@
 #include "ui/form_components.h"
 #include "ui/forms_content.h"
 #include "ui/forms_manager.h"
+#include "yard/main_buttons.h"
+#include "yard/main_forms.h"
 
 namespace mb {
 namespace {
@@ -256,8 +258,11 @@ class RecordFormsTest : public RecordTest {
         RectTransform& area = canvas.CreateChild("Forms").AddComponent<RectTransform>();
         area.Stretch();
         forms = &engine.CreateObject("Forms_Manager").AddComponent<FormsManager>();
-        SetUpMainForms(engine, *forms, area);
-        forms->Initialize(*main);
+        SetUpMainForms(engine, *forms, area, {.levelUp = levelUp});
+        // The scene's dispatcher, whose table the forms' own dispatchers take.
+        EventsManager& events = engine.CreateObject("Events_Manager").AddComponent<EventsManager>();
+        events.Initialize(MainButtonTable(*main), nullptr);
+        forms->Initialize(events);
         main->formsManager = forms;
         levelUp->pictureLoader = [this](const std::string& path) {
             loaded.push_back(path);

@@ -4,11 +4,11 @@
 // Every touch target is at least 120 px and every text at least 36 px.
 #include <string>
 
-#include "core/main_content.h"
-#include "core/main_scene.h"
 #include "cow/cow_yard_content.h"
 #include "ui/hint.h"
 #include "ui/ui_kit.h"
+#include "yard/main_content.h"
+#include "yard/main_scene.h"
 
 namespace mb {
 
@@ -267,26 +267,6 @@ void BuildShopAndGames(GameObject& canvas, MainCanvasParts& parts) {
 }
 
 }  // namespace
-
-std::shared_ptr<const AnimatorController> ButtonController() {
-    static const auto controller =
-        ControllerBuilder("Main_Button")
-            .State("Btn_Idle", 1.0f, LOOP)
-            .Default()
-            .Scale({{0, {1, 1, 1}}, {1, {1, 1, 1}}})
-            .State("Btn_Up_Down", 0.9f, LOOP)
-            .Scale({{0, {1, 1, 1}},
-                    {0.3f, {1.12f, 1.12f, 1}},
-                    {0.55f, {0.96f, 0.96f, 1}},
-                    {0.75f, {1.04f, 1.04f, 1}},
-                    {1, {1, 1, 1}}},
-                   Ease::Smooth)
-            .State("Click", 0.2f)
-            .Scale({{0, {1, 1, 1}}, {0.4f, {0.86f, 0.86f, 1}}, {1, {1, 1, 1}}}, Ease::Smooth)
-            .Next("Btn_Idle")
-            .Build();
-    return controller;
-}
 
 std::shared_ptr<const AnimatorController> PercentPopupController() {
     // Rest at normal size; "Once" pops and settles back, "In" pops and holds in "Idle" (a slow

@@ -4,11 +4,11 @@
 // real length and motion.
 #include <string>
 
-#include "core/main_content.h"
 #include "core/main_prefs.h"
-#include "core/main_scene.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/physics.h"
+#include "yard/main_content.h"
+#include "yard/main_scene.h"
 
 namespace mb {
 

@@ -1,15 +1,15 @@
-#include "core/attention_cues.h"
+#include "yard/attention_cues.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "core/character_values.h"
-#include "core/main.h"
 #include "cow/cow_controller.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/clock.h"
 #include "ui/form_components.h"
+#include "yard/character_values.h"
+#include "yard/main.h"
 
 namespace mb {
 
@@ -208,6 +208,11 @@ void CharacterValues::CheckForBounceGamesFormEntries(FormComponents& gamesForm) 
         PlayButtonAttention(slots[0].Get(), S::BUTTON_UP_DOWN);
     if (slots.size() > 1 && FarmEntryBounces(SecondsSince(*this, LastSavedFarmDate, now), Level))
         PlayButtonAttention(slots[1].Get(), S::BUTTON_UP_DOWN);
+}
+
+void CharacterValues::OnFormOpened(GameObject& form) {
+    if (FormComponents* games = form.GetComponent<FormComponents>())
+        CheckForBounceGamesFormEntries(*games);
 }
 
 }  // namespace mb

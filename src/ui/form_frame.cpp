@@ -1,0 +1,50 @@
+#include "ui/form_frame.h"
+
+#include "ui/events_manager.h"
+#include "ui/form_components.h"
+
+namespace mb::ui_kit {
+
+namespace {
+
+constexpr Color BACKDROP = Color::Rgb(34, 44, 72, 150);
+constexpr Color PANEL_WHITE = Color::Rgb(255, 255, 255, 250);
+constexpr Color CLOSE_BACK = Color::Rgb(255, 236, 236);
+constexpr Color CLOSE_RED = Color::Rgb(244, 112, 102);
+
+}  // namespace
+
+FormParts BeginForm(GameObject& root, Vec2 panelSize, float lift) {
+    FormParts parts;
+    parts.root = &root;
+    root.AddComponent<RectTransform>().Stretch();
+    root.AddComponent<Image>("", BACKDROP);  // a raycast target: presses stop here
+    parts.components = &root.AddComponent<FormComponents>();
+    parts.events = &root.AddComponent<EventsManager>();
+    parts.components->eventsManager = parts.events;
+
+    GameObject& panel = root.CreateChild(std::string(FORM_PANEL));
+    auto& rt = panel.AddComponent<RectTransform>();
+    rt.sizeDelta = panelSize;
+    rt.anchoredPosition = {0, lift};
+    panel.AddComponent<Image>("rounded", PANEL_WHITE);
+    parts.panel = &panel;
+    return parts;
+}
+
+Button& AddCloseButton(GameObject& parent, std::string_view name, Rect r) {
+    GameObject& o = Place(parent, name, r).GetGameObject();
+    o.AddComponent<Image>("circle", CLOSE_BACK);
+    Button& button = o.AddComponent<Button>();
+    o.AddComponent<Animator>(FormButtonController());
+    AddImage(o, "Icon", {24, 24, r.width - 48, r.height - 48}, "close", CLOSE_RED);
+    return button;
+}
+
+void FinishForm(FormParts& parts, std::string name, FormMotion motion) {
+    parts.components->animatorForm = &parts.root->AddComponent<Animator>(
+        FormFadeController(std::move(name), *parts.panel, std::string(FORM_PANEL), motion));
+    parts.events->BindButtons(*parts.root);
+}
+
+}  // namespace mb::ui_kit

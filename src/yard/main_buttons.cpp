@@ -1,0 +1,136 @@
+#include "yard/main_buttons.h"
+
+#include "cow/cow_controller.h"
+#include "shop/shop.h"
+#include "ui/forms_manager.h"
+#include "ui/rating.h"
+#include "ui/settings_manager.h"
+#include "yard/level_up_manager.h"
+#include "yard/main.h"
+
+namespace mb {
+
+namespace {
+
+constexpr PressAnimation NONE = PressAnimation::None;
+constexpr PressAnimation ANIMATE = PressAnimation::Animate;
+
+// The open shop form's controller, or null while it is gone.
+ShopManager* OpenShop(Main& main) {
+    return main.shopForms ? main.shopForms->ShopManagerInstance.Get() : nullptr;
+}
+
+ShopHouses* OpenHouses(Main& main) {
+    return main.shopForms ? main.shopForms->ShopHousesInstance.Get() : nullptr;
+}
+
+// The shop's rows play their own press animation on the pressed button, then act on the open
+// shop form; nothing while that form is gone.
+template <void (*Animate)(GameObject&), void (ShopManager::*Action)()>
+DispatchRow ShopRow(std::string_view name, Main& main) {
+    return {name, NONE, [m = &main](GameObject& button) {
+                Animate(button);
+                if (ShopManager* shop = OpenShop(*m)) (shop->*Action)();
+            }};
+}
+
+template <void (ShopManager::*Action)(GameObject&)>
+DispatchRow ShopItemRow(std::string_view name, Main& main) {
+    return {name, NONE, [m = &main](GameObject& button) {
+                ShopManager::AnimateShopButton(button);
+                if (ShopManager* shop = OpenShop(*m)) (shop->*Action)(button);
+            }};
+}
+
+template <void (ShopHouses::*Action)(GameObject&)>
+DispatchRow HousesRow(std::string_view name, Main& main) {
+    return {name, NONE, [m = &main](GameObject& button) {
+                ShopHouses::AnimateShopButton(button);
+                if (ShopHouses* houses = OpenHouses(*m)) (houses->*Action)(button);
+            }};
+}
+
+template <void (CowController::*Action)()>
+DispatchRow CowRow(std::string_view name, Main& main) {
+    return {name, ANIMATE, [m = &main](GameObject&) {
+                if (m->cowController) (m->cowController->*Action)();
+            }};
+}
+
+template <void (SettingsManager::*Action)(GameObject&)>
+DispatchRow SettingsRow(std::string_view name, Main& main) {
+    return {name, NONE, [m = &main](GameObject& button) {
+                if (m->settingsManager) (m->settingsManager->*Action)(button);
+            }};
+}
+
+template <void (Rating::*Action)()>
+DispatchRow RatingRow(std::string_view name, Main& main) {
+    return {name, NONE, [m = &main](GameObject&) {
+                if (m->rating) (m->rating->*Action)();
+            }};
+}
+
+}  // namespace
+
+std::shared_ptr<const DispatchTable> MainButtonTable(Main& main) {
+    Main* m = &main;
+    using S = ShopManager;
+    return std::make_shared<const DispatchTable>(DispatchTable{
+        CowRow<&CowController::ShowFormAbout>("Button_About", main),
+        CowRow<&CowController::ShowXPPercent>("Button_Level_Circle", main),
+        CowRow<&CowController::ShowFormShop>("Button_Shop", main),
+        CowRow<&CowController::Drink>("Button_Water", main),
+        CowRow<&CowController::Eat>("Button_Food", main),
+        CowRow<&CowController::SleepOrWakeUp>("Button_Sleep", main),
+        CowRow<&CowController::ShowFormGames>("Button_Games", main),
+        CowRow<&CowController::StartCowMilking>("Button_Milk_Bucket", main),
+        SettingsRow<&SettingsManager::ClickButtonSoundOff>("Button_Sound_On", main),
+        SettingsRow<&SettingsManager::ClickButtonSoundOn>("Button_Sound_Off", main),
+        SettingsRow<&SettingsManager::ClickButtonInstagram>("Button_Instagram", main),
+        SettingsRow<&SettingsManager::ClickButtonMoreApps>("Button_More_Games", main),
+        ShopRow<S::AnimateShopButtonWithCounter, &S::BuyWater>("Button_Buy_Water", main),
+        ShopRow<S::AnimateShopButtonWithCounter, &S::BuyFood>("Button_Buy_Food", main),
+        ShopRow<S::AnimateShopButtonWithCounter, &S::SellMilk>("Button_Sell_Milk", main),
+        ShopRow<S::AnimateShopButton, &S::BuyFlaskPlusAll>("Button_Buy_Plus_All", main),
+        ShopRow<S::AnimateShopButton, &S::BuyFlaskMinusAll>("Button_Buy_Minus_All", main),
+        ShopItemRow<&S::BuyChicken>("Button_Buy_Chicken", main),
+        ShopItemRow<&S::BuyPigs>("Button_Buy_Pig", main),
+        ShopItemRow<&S::BuyHorse>("Button_Buy_Hourse", main),
+        ShopItemRow<&S::BuyCowSkin>("R_Cow_*", main),
+        ShopRow<S::AnimateShopPageButton, &S::ScrollToPage1>("Button_Shop_Page_1", main),
+        ShopRow<S::AnimateShopPageButton, &S::ScrollToPage2>("Button_Shop_Page_2", main),
+        {"Button_Buy_House", NONE,
+         [m](GameObject& button) {
+             ShopManager::AnimateShopButton(button);
+             if (FormsManager* forms = m->formsManager) {
+                 // The shop is still open: it must go at once, or the new form would be refused.
+                 forms->HideFormFast();
+                 forms->ShowForm(FormsManager::FORM_SHOP_HOUSES);
+             }
+         }},
+        {"Button_X_Shop_Houses", NONE,
+         [m](GameObject&) {
+             if (m->formsManager) m->formsManager->HideFormFast();
+             if (m->cowController) m->cowController->ShowFormShop();
+         }},
+        HousesRow<&ShopHouses::BuyHouse>("SI_House_*", main),
+        HousesRow<&ShopHouses::BuyWindmill>("SI_Windmill_*", main),
+        {"Button_Level_Up_Share", NONE,
+         [m](GameObject&) {
+             if (m->levelUpManager) m->levelUpManager->LevelUpShare();
+         }},
+        RatingRow<&Rating::Rate>("Button_Rate", main),
+        RatingRow<&Rating::CloseRateForm>("Button_X_Rate", main),
+        {"Button_Exit_OK", ANIMATE,
+         [m](GameObject&) {
+             if (m->formsManager) m->formsManager->HideApplication();
+         }},
+        {"Button_X", NONE,
+         [m](GameObject&) {
+             if (m->formsManager) m->formsManager->HideForm();
+         }},
+    });
+}
+
+}  // namespace mb
