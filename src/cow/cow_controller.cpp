@@ -360,7 +360,6 @@ void CowController::SleepStart() {
     activityChanged.Emit();
     if (ParticleSystem* zzz = particleZzz.Get()) zzz->Play();
     CheckForSleepVideoAdButton();
-    // joins when AdMobInterstitialAd exists: StartRoutine(ShowInterstitial(2.0f))
 }
 
 void CowController::ForceSleep() {
@@ -400,7 +399,6 @@ Routine CowController::IWakeUp() {
     record->IsSleeping = false;
     CowIdle();
     activityChanged.Emit();
-    // joins when AdMobInterstitialAd exists: ShowInterstitialAfterWhile(1.0f)
 }
 
 void CowController::StartMoonlightParticles(bool start) {

@@ -4,7 +4,7 @@
 // taps the ray cast.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "game_test.h"
 
 #include <cmath>
 #include <functional>
@@ -32,12 +32,9 @@
 
 namespace mb {
 
-class CowTest : public ::testing::Test {
+class CowTest : public GameTest {
   protected:
-    static constexpr float FRAME = 1.0f / 60.0f;
-
-    CowTest() {
-        engine.Module<Runtime>().UseManualClock(*DateTime::FromParts(2026, 5, 4, 10, 0, 0));
+    CowTest() : GameTest(*DateTime::FromParts(2026, 5, 4, 10, 0, 0)) {
         RegisterMainScene(engine);
         // The rating prompt, which would cover the buttons at a second start, counts as answered.
         engine.Module<Prefs>().SetInt(MainPrefs::PREF_RATE, 2);
@@ -50,30 +47,7 @@ class CowTest : public ::testing::Test {
         Frames(2);
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine.Module<Runtime>().MoveClock(FRAME);
-            engine.RunFrame(FRAME);
-        }
-    }
     void Seconds(double s) { Frames(static_cast<int>(std::lround(s / FRAME))); }
-    // Runs frames until `done` holds; false if it did not within `maxSeconds`.
-    bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
-        const int limit = static_cast<int>(std::lround(maxSeconds / FRAME));
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
-    }
-
-    Prefs& Store() { return engine.Module<Prefs>(); }
-
-    GameObject& Object(std::string_view name) {
-        GameObject* o = engine.Find(name);
-        if (!o) throw std::runtime_error("no active object " + std::string(name));
-        return *o;
-    }
     Main& Root() { return *Object(MainPrefs::CLASS_OBJECT).GetComponent<Main>(); }
     CharacterValues& Values() { return *Root().characterValues; }
     CowController& Cow() { return *Root().cowController; }
@@ -86,24 +60,6 @@ class CowTest : public ::testing::Test {
     std::string LastSound() {
         auto last = engine.Module<AudioSystem>().LastPlayed();
         return last ? last->clip : "";
-    }
-
-    void Press(std::string_view name) {
-        Vec2 p = ScreenPointOf(*Object(name).GetComponent<RectTransform>());
-        engine.Module<Input>().QueuePointerDown(p);
-        Frames(1);
-        engine.Module<Input>().QueuePointerUp(p);
-        Frames(1);
-    }
-
-    // A tap on the collider's centre as the main camera sees it now.
-    void Tap(std::string_view collider) {
-        Collider* c = Object(collider).GetComponent<Collider>();
-        Vec3 s = Camera::Main(engine)->WorldToScreenPoint(c->BoundsCenter());
-        engine.Module<Input>().QueuePointerDown({s.x, s.y});
-        Frames(1);
-        engine.Module<Input>().QueuePointerUp({s.x, s.y});
-        Frames(1);
     }
 
     // Sets a need or the milk the way the game changes them (through the record's updates).
@@ -135,8 +91,6 @@ class CowTest : public ::testing::Test {
             },
             5));
     }
-
-    Engine engine;
 };
 
 }  // namespace mb

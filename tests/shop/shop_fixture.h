@@ -70,13 +70,6 @@ class ShopTest : public MainSceneTest {
         return !t.Child(1)->GetGameObject().ActiveSelf() &&
                t.Child(2)->GetGameObject().ActiveSelf();
     }
-    void Tap(std::string_view collider) {
-        const Vec2 p = TapPoint(collider);
-        engine.Module<Input>().QueuePointerDown(p);
-        Frames(1);
-        engine.Module<Input>().QueuePointerUp(p);
-        Frames(1);
-    }
 };
 
 }  // namespace mb

@@ -12,7 +12,7 @@ using F = MainForms;
 class DispatchTest : public FormsTest {};
 
 TEST_F(DispatchTest, EveryPressSoundsTheClickOnce) {
-    // A row with an action, a row whose action is still to come, and a name of no row.
+    // A row with an action, a row without one, and a name of no row.
     for (std::string_view name : {"Button_X", "Button_About", "Button_Level_Circle", "Mystery"}) {
         AddCanvasButton(name);
         const int before = Clicks();

@@ -4,7 +4,7 @@
 // with the real form templates. Presses go through queued pointer events and real frames.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "game_test.h"
 
 #include <string>
 #include <string_view>
@@ -32,12 +32,9 @@
 
 namespace mb {
 
-class FormsTest : public ::testing::Test {
+class FormsTest : public GameTest {
   protected:
-    static constexpr float FRAME = 1.0f / 60.0f;
-
-    FormsTest() {
-        engine.Module<Runtime>().UseManualClock(*DateTime::FromParts(2026, 4, 10, 12, 0, 0));
+    FormsTest() : GameTest(*DateTime::FromParts(2026, 4, 10, 12, 0, 0), false) {
         RegisterDefaultClips(engine.Module<AudioClips>(), false);
 
         GameObject& root = engine.CreateObject(std::string(MainPrefs::CLASS_OBJECT));
@@ -95,29 +92,7 @@ class FormsTest : public ::testing::Test {
         return o;
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.RunFrame(FRAME);
-    }
-    void Seconds(double s) {
-        const double end = engine.Time() + s;
-        while (engine.Time() < end - 1e-9) engine.RunFrame(FRAME);
-    }
-    Input& In() { return engine.Module<Input>(); }
     int BackgroundCount() { return engine.Module<Services>().Lifecycle().BackgroundCount(); }
-
-    // As the driver's `press`: pointer down on the active object's centre, up one frame later.
-    void Press(std::string_view name) {
-        GameObject* object = engine.Find(name);
-        ASSERT_NE(object, nullptr) << name;
-        const Vec2 point = ScreenPointOf(*object->GetComponent<RectTransform>());
-        PressAt(point);
-    }
-    void PressAt(Vec2 point) {
-        In().QueuePointerDown(point);
-        Frames(1);
-        In().QueuePointerUp(point);
-        Frames(1);
-    }
 
     int Clicks() {
         int n = 0;
@@ -144,7 +119,6 @@ class FormsTest : public ::testing::Test {
         return a ? a->GetCurrentStateInfo(0).name : "<none>";
     }
 
-    Engine engine;
     Main* main = nullptr;
     CharacterAudioManager* audio = nullptr;
     CharacterValues* values = nullptr;

@@ -4,7 +4,7 @@
 // and one frame up, as the driver sends them; a restart is a fresh load of the scene.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "game_test.h"
 
 #include <stdexcept>
 #include <string>
@@ -29,12 +29,9 @@
 
 namespace mb {
 
-class SettingsSceneTest : public ::testing::Test {
+class SettingsSceneTest : public GameTest {
   protected:
-    static constexpr float FRAME = 1.0f / 60.0f;
-
-    SettingsSceneTest() {
-        engine.Module<Runtime>().UseManualClock(*DateTime::FromParts(2026, 12, 20, 10, 0, 0));
+    SettingsSceneTest() : GameTest(*DateTime::FromParts(2026, 12, 20, 10, 0, 0)) {
         RegisterMainScene(engine);
     }
 
@@ -44,37 +41,10 @@ class SettingsSceneTest : public ::testing::Test {
         Frames(1);
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine.Module<Runtime>().MoveClock(FRAME);
-            engine.RunFrame(FRAME);
-        }
-    }
-    void Seconds(double s) {
-        const double end = engine.Time() + s;
-        while (engine.Time() < end - 1e-9) Frames(1);
-    }
-
-    Prefs& Store() { return engine.Module<Prefs>(); }
     GameConfig& Configuration() { return engine.Module<Config>().values; }
     const std::string& LastUri() { return engine.Module<Services>().Uri().LastUri(); }
 
-    GameObject* Find(std::string_view name) { return engine.Find(name); }
-    GameObject& Object(std::string_view name) {
-        GameObject* o = engine.Find(name);
-        EXPECT_NE(o, nullptr) << "no active object " << name;
-        if (!o) throw std::runtime_error("missing object");
-        return *o;
-    }
     Main& Root() { return *Object(MainPrefs::CLASS_OBJECT).GetComponent<Main>(); }
-
-    void Press(std::string_view name) {
-        const Vec2 p = ScreenPointOf(*Object(name).GetComponent<RectTransform>());
-        engine.Module<Input>().QueuePointerDown(p);
-        Frames(1);
-        engine.Module<Input>().QueuePointerUp(p);
-        Frames(1);
-    }
 
     // The About form through its button, open and settled.
     void OpenAbout() {
@@ -88,8 +58,6 @@ class SettingsSceneTest : public ::testing::Test {
     const PlayedSound& Played(size_t index) {
         return engine.Module<AudioSystem>().History()[index];
     }
-
-    Engine engine;
 };
 
 }  // namespace mb

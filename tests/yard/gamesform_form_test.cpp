@@ -1,6 +1,6 @@
 // The games form on the real main scene: "Button_Games" opens it while the cow is free, the coop
 // and farm entries bounce when their side scenes have something waiting, "Button_X" closes it,
-// and an entry whose side scene is still to come only clicks.
+// and an entry that has no action of its own only clicks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,7 +67,7 @@ TEST_F(GamesFormSceneTest, OpensWithItsEntriesAndClosesWithTheCross) {
     EXPECT_EQ(record->animatorComponents[F::GAMES_ANIMATOR_FARM].Get(),
               Object(F::GAME_FARM).GetComponent<Animator>());
 
-    // A side game still to come clicks and leaves the form open.
+    // A side game with no action of its own clicks and leaves the form open.
     Press(F::GAME_PUZZLE);
     EXPECT_EQ(StateOf(F::GAME_PUZZLE), "Click");
     Frames(30);

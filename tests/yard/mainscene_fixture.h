@@ -3,7 +3,7 @@
 // the event system and the ray cast, one frame down and one frame up, as the driver sends them.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "game_test.h"
 
 #include <stdexcept>
 #include <string>
@@ -24,12 +24,9 @@
 
 namespace mb {
 
-class MainSceneTest : public ::testing::Test {
+class MainSceneTest : public GameTest {
   protected:
-    static constexpr float FRAME = 1.0f / 60.0f;
-
-    MainSceneTest() {
-        engine.Module<Runtime>().UseManualClock(*DateTime::FromParts(2026, 5, 4, 10, 0, 0));
+    MainSceneTest() : GameTest(*DateTime::FromParts(2026, 5, 4, 10, 0, 0)) {
         RegisterMainScene(engine);
     }
 
@@ -39,21 +36,6 @@ class MainSceneTest : public ::testing::Test {
         Frames(1);
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine.Module<Runtime>().MoveClock(FRAME);
-            engine.RunFrame(FRAME);
-        }
-    }
-
-    Prefs& Store() { return engine.Module<Prefs>(); }
-
-    GameObject& Object(std::string_view name) {
-        GameObject* o = engine.Find(name);
-        EXPECT_NE(o, nullptr) << "no active object " << name;
-        if (!o) throw std::runtime_error("missing object");
-        return *o;
-    }
     std::string TextOf(std::string_view name) {
         GameObject& o = Object(name);
         if (auto* field = o.GetComponent<InputField>()) return field->GetText();
@@ -62,23 +44,6 @@ class MainSceneTest : public ::testing::Test {
     }
     Main& Root() { return *Object(MainPrefs::CLASS_OBJECT).GetComponent<Main>(); }
     CharacterValues& Values() { return *Root().characterValues; }
-
-    void Press(std::string_view name) {
-        Vec2 p = ScreenPointOf(*Object(name).GetComponent<RectTransform>());
-        engine.Module<Input>().QueuePointerDown(p);
-        Frames(1);
-        engine.Module<Input>().QueuePointerUp(p);
-        Frames(1);
-    }
-
-    // The screen point a tap on the collider aims at: its centre, seen by the main camera.
-    Vec2 TapPoint(std::string_view name) {
-        Collider* c = Object(name).GetComponent<Collider>();
-        Vec3 s = Camera::Main(engine)->WorldToScreenPoint(c->BoundsCenter());
-        return {s.x, s.y};
-    }
-
-    Engine engine;
 };
 
 }  // namespace mb
