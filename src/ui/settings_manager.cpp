@@ -3,11 +3,11 @@
 #include <string>
 
 #include "core/character_values.h"
+#include "core/game_config.h"
 #include "core/main.h"
 #include "cow/character_audio_manager.h"
 #include "outreach/app_store.h"
 #include "platform/engine/animator.h"
-#include "platform/engine/config.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "ui/form_components.h"
@@ -85,7 +85,7 @@ void SettingsManager::ClickButtonSoundOn(GameObject& button) {
 void SettingsManager::ClickButtonInstagram(GameObject& button) {
     AnimateButton(button);
     Engine& engine = GetEngine();
-    engine.Module<Services>().Uri().OpenUri(engine.Module<Config>().values.links.socialLink);
+    engine.Module<Services>().Uri().OpenUri(GameSettings::Of(engine).links.socialLink);
 }
 
 void SettingsManager::ClickButtonMoreApps(GameObject& button) {

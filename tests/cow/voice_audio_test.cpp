@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_sounds.h"
 #include "cow/character_audio_manager.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
@@ -24,7 +25,7 @@ struct CharacterAudioTest : ::testing::Test {
     AudioSource& ambience = root.CreateChild("Audio_Intro").AddComponent<AudioSource>();
 
     CharacterAudioTest() {
-        RegisterDefaultClips(clips, false);
+        RegisterGameClips(clips);
         manager.audioSrc = &effects;
         manager.audioSrcIntroLoop = &ambience;
         ambience.loop = true;

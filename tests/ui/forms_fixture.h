@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/character_values.h"
+#include "core/game_sounds.h"
 #include "core/level_up_manager.h"
 #include "core/main.h"
 #include "core/main_prefs.h"
@@ -35,7 +36,7 @@ class FormsTest : public ::testing::Test {
 
     FormsTest() {
         engine.Module<Runtime>().UseManualClock(*DateTime::FromParts(2026, 4, 10, 12, 0, 0));
-        RegisterDefaultClips(engine.Module<AudioClips>(), false);
+        RegisterGameClips(engine.Module<AudioClips>());
 
         GameObject& root = engine.CreateObject(std::string(MainPrefs::CLASS_OBJECT));
         main = &root.AddComponent<Main>();

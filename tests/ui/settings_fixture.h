@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/character_values.h"
+#include "core/game_config.h"
 #include "core/main.h"
 #include "core/main_prefs.h"
 #include "core/main_scene.h"
@@ -18,7 +19,6 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/clock.h"
-#include "platform/engine/config.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/engine/runtime.h"
@@ -56,7 +56,7 @@ class SettingsSceneTest : public ::testing::Test {
     }
 
     Prefs& Store() { return engine.Module<Prefs>(); }
-    GameConfig& Configuration() { return engine.Module<Config>().values; }
+    GameConfig& Configuration() { return GameSettings::Of(engine); }
     const std::string& LastUri() { return engine.Module<Services>().Uri().LastUri(); }
 
     GameObject* Find(std::string_view name) { return engine.Find(name); }
