@@ -35,7 +35,7 @@ std::string AppStore::HUAWEI_APP_GALLERY_RATE() {
 // The host and the Huawei target come from the configuration, which checked them when it was
 // read (a host, a package id), so they go into the links as they are.
 void AppStore::SetupURLs() {
-    const LinksConfig& links = GetEngine().Module<Config>().values.links;
+    const LinksConfig& links = GameSettings::Of(GetEngine()).links;
     switch (store) {
         case StoresList::Default:
             URLMoreApps = LINK_APPS;

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/config.h"
 #include "platform/engine/engine.h"
+#include "core/game_config.h"
 #include "platform/engine/object.h"
 
 namespace mb {
@@ -41,7 +41,7 @@ class AppStore : public Component {
     std::string URLRating;
     std::string URLMoreApps;
 
-    // Picks both links from the row of `store`, with hosts and ids from the Config module.
+    // Picks both links from the row of `store`, with hosts and ids from the game settings.
     void SetupURLs();
     bool CheckForDefaultStore() const { return store == StoresList::Default; }
 };

@@ -4,9 +4,9 @@
 
 #include "core/character_audio_manager.h"
 #include "core/pet_record.h"
+#include "core/game_config.h"
 #include "outreach/app_store.h"
 #include "platform/engine/animator.h"
-#include "platform/engine/config.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
 #include "ui/form_components.h"
@@ -89,7 +89,7 @@ void SettingsManager::ClickButtonSoundOn(GameObject& button) {
 void SettingsManager::ClickButtonInstagram(GameObject& button) {
     AnimateButton(button);
     Engine& engine = GetEngine();
-    engine.Module<Services>().Uri().OpenUri(engine.Module<Config>().values.links.socialLink);
+    engine.Module<Services>().Uri().OpenUri(GameSettings::Of(engine).links.socialLink);
 }
 
 void SettingsManager::ClickButtonMoreApps(GameObject& button) {

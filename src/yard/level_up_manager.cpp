@@ -4,6 +4,7 @@
 
 #include "core/character_audio_manager.h"
 #include "platform/engine/config.h"
+#include "core/game_config.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/log.h"
 #include "platform/engine/services.h"
@@ -109,7 +110,7 @@ void LevelUpManager::ShowParticles(bool enable) {
 
 void LevelUpManager::LevelUpShare() {
     if (main == nullptr || main->characterValues == nullptr) return;
-    const std::string& link = GetEngine().Module<Config>().values.links.levelShareLink;
+    const std::string& link = GameSettings::Of(GetEngine()).links.levelShareLink;
     GetEngine().Module<Services>().Uri().OpenUri(link +
                                                  std::to_string(main->characterValues->Level));
 }

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "core/character_audio_manager.h"
+#include "core/game_config.h"
+#include "core/game_sounds.h"
 #include "core/main_prefs.h"
 #include "cow/cow_controller.h"
 #include "cow/cow_milk_surface.h"
 #include "cow/cow_yard_content.h"
 #include "outreach/app_store.h"
 #include "platform/engine/audio.h"
-#include "platform/engine/config.h"
 #include "shop/shop.h"
 #include "ui/events_manager.h"
 #include "ui/forms_manager.h"
@@ -267,16 +268,15 @@ void BuildMainScene(Scene& scene) {
     scene.CreateObject(std::string(MainPrefs::ADS)).AddComponent<KeepFirstInstance>();
     GameObject& appStore = scene.CreateObject(std::string(MainPrefs::APP_STORE));
     appStore.AddComponent<KeepFirstInstance>();
-    appStore.AddComponent<AppStore>().store =
-        StoreOf(scene.GetEngine().Module<Config>().values.store);
+    appStore.AddComponent<AppStore>().store = StoreOf(GameSettings::Of(scene.GetEngine()).store);
 }
 
 }  // namespace
 
 void RegisterMainScene(Engine& engine) {
-    // Headless runs bring no clips of their own; the desktop registers its playable ones first.
+    // Rendered as the front end asked (the desktop wants samples); clips a test brought stay.
     auto& clips = engine.Module<AudioClips>();
-    if (clips.Count() == 0) RegisterDefaultClips(clips, false);
+    if (clips.Count() == 0) RegisterGameClips(clips);
     engine.RegisterScene(std::string(MAIN_SCENE), MAIN_SCENE_BUILD_INDEX, BuildMainScene);
 }
 

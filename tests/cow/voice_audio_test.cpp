@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/character_audio_manager.h"
+#include "core/game_sounds.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/runtime.h"
@@ -24,7 +25,7 @@ struct CharacterAudioTest : ::testing::Test {
     AudioSource& ambience = root.CreateChild("Audio_Intro").AddComponent<AudioSource>();
 
     CharacterAudioTest() {
-        RegisterDefaultClips(clips, false);
+        RegisterGameClips(clips);
         manager.audioSrc = &effects;
         manager.audioSrcIntroLoop = &ambience;
         ambience.loop = true;

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "core/game_config.h"
 #include "forms_fixture.h"
-#include "platform/engine/config.h"
 
 namespace mb {
 namespace {
@@ -121,7 +121,7 @@ TEST_F(DispatchTest, FormButtonsReachTheTableThroughTheFormsOwnDispatcher) {
     const int before = Clicks();
     Press(F::BUTTON_LEVEL_UP_SHARE);
     EXPECT_EQ(Clicks(), before + 1);
-    const std::string link = engine.Module<Config>().values.links.levelShareLink + "7";
+    const std::string link = GameSettings::Of(engine).links.levelShareLink + "7";
     EXPECT_EQ(engine.Module<Services>().Uri().LastUri(), link);
 
     Press(F::BUTTON_X);

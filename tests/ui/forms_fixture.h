@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/character_audio_manager.h"
+#include "core/game_sounds.h"
 #include "core/main_prefs.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/audio.h"
@@ -35,7 +36,7 @@ namespace mb {
 class FormsTest : public GameTest {
   protected:
     FormsTest() : GameTest(*DateTime::FromParts(2026, 4, 10, 12, 0, 0), false) {
-        RegisterDefaultClips(engine.Module<AudioClips>(), false);
+        RegisterGameClips(engine.Module<AudioClips>());
 
         GameObject& root = engine.CreateObject(std::string(MainPrefs::CLASS_OBJECT));
         main = &root.AddComponent<Main>();

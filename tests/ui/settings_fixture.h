@@ -11,11 +11,11 @@
 #include <string_view>
 
 #include "core/character_audio_manager.h"
+#include "core/game_config.h"
 #include "core/main_prefs.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/clock.h"
-#include "platform/engine/config.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/engine/runtime.h"
@@ -41,7 +41,7 @@ class SettingsSceneTest : public GameTest {
         Frames(1);
     }
 
-    GameConfig& Configuration() { return engine.Module<Config>().values; }
+    GameConfig& Configuration() { return GameSettings::Of(engine); }
     const std::string& LastUri() { return engine.Module<Services>().Uri().LastUri(); }
 
     Main& Root() { return *Object(MainPrefs::CLASS_OBJECT).GetComponent<Main>(); }

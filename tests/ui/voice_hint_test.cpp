@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/game_sounds.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/canvas.h"
@@ -28,7 +29,7 @@ struct HintTest : ::testing::Test {
     AudioSource& sound = root.CreateChild("Hint_Audio").AddComponent<AudioSource>();
 
     HintTest() {
-        RegisterDefaultClips(engine.Module<AudioClips>(), false);
+        RegisterGameClips(engine.Module<AudioClips>());
         sound.clip = engine.Module<AudioClips>().Get("hint");
         panel.SetActive(false);
         hint.hint = &panel;

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "core/character_audio_manager.h"
+#include "core/game_config.h"
+#include "core/game_sounds.h"
 #include "platform/engine/audio.h"
-#include "platform/engine/config.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/particles.h"
@@ -208,7 +209,7 @@ TEST_F(RecordTest, ALevelUpPlaysItsSoundAndParticles) {
     auto& audio = sound.AddComponent<CharacterAudioManager>();
     audio.audioSrc = &source;
     AudioClips& clips = engine.Module<AudioClips>();
-    RegisterDefaultClips(clips, false);
+    RegisterGameClips(clips);
     audio.UseDefaultClips(clips);
     main->audioManager = &audio;
 
@@ -243,7 +244,7 @@ TEST_F(RecordTest, TheShareLinkCarriesTheCurrentLevel) {
     values->Initialize(*main);
     levelUp->Initialize(*main);
     levelUp->LevelUpShare();
-    const std::string& link = engine.Module<Config>().values.links.levelShareLink;
+    const std::string& link = GameSettings::Of(engine).links.levelShareLink;
     EXPECT_EQ(engine.Module<Services>().Uri().LastUri(), link + "12");
     EXPECT_EQ(engine.Module<Services>().Uri().RefusedCount(), 0);
 }
@@ -363,7 +364,7 @@ TEST_F(RecordFormsTest, TheShareButtonOfTheFormOpensTheLinkWithTheLevel) {
     ASSERT_NE(share, nullptr);
     Form()->eventsManager->CanvasButtonEvent(share->GetGameObject());
     EXPECT_EQ(engine.Module<Services>().Uri().LastUri(),
-              engine.Module<Config>().values.links.levelShareLink + "5");
+              GameSettings::Of(engine).links.levelShareLink + "5");
 }
 
 TEST_F(RecordFormsTest, TheBackKeyOpensTheExitFormOnlyWhileNoFormIsOpen) {

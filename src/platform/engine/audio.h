@@ -37,6 +37,11 @@ using ClipRef = std::shared_ptr<const AudioClip>;
 // The game's clips by name, filled at start-up.
 class AudioClips : public EngineModule {
   public:
+    // How RegisterRecipes renders: lengths only by default (headless); a front end with a sound
+    // device asks for samples at its rate before the game registers its clips.
+    bool withSamples = false;
+    int sampleRate = 22050;
+
     // Adds the clip, replacing one of the same name.
     void Register(ClipRef clip);
     // The clip, or nullptr; an unknown name is logged the first time it is asked for.
@@ -89,10 +94,11 @@ struct NamedRecipe {
     std::string name;
     ClipRecipe recipe;
 };
-// Recipes for every clip the game plays. Lists of variants are named "<name>_1", "<name>_2", ...
-const std::vector<NamedRecipe>& DefaultClipRecipes();
-// Registers all default clips; without samples only their lengths are known (headless).
-void RegisterDefaultClips(AudioClips& clips, bool withSamples, int sampleRate = 22050);
+// SynthesizeClip for each recipe, in their order, rendered on all cores.
+std::vector<std::shared_ptr<AudioClip>> SynthesizeClips(const std::vector<NamedRecipe>& recipes,
+                                                        int sampleRate);
+// Registers a clip per recipe, rendered as `clips` asks: with samples or lengths only.
+void RegisterRecipes(AudioClips& clips, const std::vector<NamedRecipe>& recipes);
 
 // --- Sources ---
 

@@ -1,78 +1,65 @@
-// The build configuration: target store, ad ids, web hosts, links and limits. Nothing of this is
-// written into the code that uses it; assets/config.json holds the defaults, `--config FILE`
-// overrides single keys and `--store` the store. Bad input is logged and the earlier value kept.
+// The run's configuration files and the engine's settings in them. assets/config.json holds the
+// defaults and `--config FILE` overrides single keys; both are kept as read, in order, so the
+// game can read its own keys from the same files. Bad input is logged and the earlier value kept.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/engine.h"
 
 namespace mb {
 
-enum class TargetStore { Default = 0, Amazon = 1, Huawei = 2 };
-
-// "default", "amazon", "huawei" (as on the command line and in the file).
-std::optional<TargetStore> ParseTargetStore(std::string_view name);
-const char* TargetStoreName(TargetStore store);
-
-// The primary network ("network A"): ad units of the publisher's account, and the one targeting
-// keyword that interstitial and banner requests carry.
-struct NetworkAConfig {
-    std::string rewardedUnitId = "network-a-rewarded";
-    std::string interstitialUnitId = "network-a-interstitial";
-    std::string bannerUnitId = "network-a-banner";
-    std::string keyword = "game";
-    bool operator==(const NetworkAConfig&) const = default;
+// One configuration source as read: its name for the log and its top-level object.
+struct ConfigLayer {
+    std::string source;
+    nlohmann::json object;
 };
 
-// The secondary network ("network B"): the game id and its placements.
-struct NetworkBConfig {
-    std::string gameId = "0000000";
-    std::string rewardedPlacementId = "Rewarded_Android";
-    std::string interstitialPlacementId = "Interstitial_Android";
-    std::string bannerPlacementId = "Banner_Android";
-    bool operator==(const NetworkBConfig&) const = default;
+// The text as a layer; nullopt (logged) when it is not a JSON object.
+std::optional<ConfigLayer> ParseConfigText(std::string_view text, std::string_view source);
+// A file as a layer; nullopt (logged) when it cannot be read or parsed.
+std::optional<ConfigLayer> ReadConfigFile(const std::filesystem::path& file);
+// `defaultsFile`, then `overrideFile` (when not empty); a file that fails is left out.
+std::vector<ConfigLayer> ReadConfigFiles(const std::filesystem::path& defaultsFile,
+                                         const std::filesystem::path& overrideFile = {});
+
+// --- Reading keys ---
+
+// Stores a value, or leaves the earlier one and says why not ("is not an integer"). The reason
+// is logged, the value never is: it may be a key.
+using ConfigTaker = std::function<std::string(const nlohmann::json& value)>;
+
+// One key a reader knows, by dotted path ("web.timeoutMs").
+struct ConfigKey {
+    std::string path;
+    ConfigTaker take;
 };
 
-struct AdsConfig {
-    NetworkAConfig networkA;
-    NetworkBConfig networkB;
-    // Length of a simulated ad, in seconds of game time.
+// Takers for numbers in a closed range.
+ConfigTaker TakeNumber(float& target, float min, float max);
+ConfigTaker TakeInt(int& target, int min, int max);
+
+// Applies the known keys of one layer; keys starting with "_" are comments. Keys no reader knows
+// are reported by the one reader given `othersKeys` (the paths every other reader knows); without
+// them a key unknown here is left alone, as another reader may have it. A group of this reader's
+// keys that is not an object is logged, unless it is another reader's group too (that one logs).
+void ApplyConfigKeys(const ConfigLayer& layer, const std::vector<ConfigKey>& keys,
+                     const std::vector<std::string>* othersKeys = nullptr);
+
+// --- The engine's settings ---
+
+// Length of a simulated ad, in seconds of game time.
+struct SimulatedAdsConfig {
     float rewardedSeconds = 5;
     float interstitialSeconds = 5;
-    bool operator==(const AdsConfig&) const = default;
-};
-
-struct LinksConfig {
-    // Publisher's web host of the badge list and pictures: scheme and host, no path.
-    std::string badgeHost = "https://www.example.com";
-    // Share links: the level or the coin count is appended in decimal.
-    std::string levelShareLink =
-        "https://m.example.com/sharer.php?u=https://www.example.com/cow/"
-        "fb_share_android_level.php?val=";
-    std::string coinShareLink =
-        "https://m.example.com/sharer.php?u=https://www.example.com/cow/"
-        "fb_share_android_coins.php?val=";
-    // The author's social-media profile page.
-    std::string socialLink = "https://social.example.com/meadowby";
-    // Host of the Amazon store's web pages (rating link); scheme and host, no path.
-    std::string amazonHost = "https://www.amazon.com";
-    // Package id of the app the Huawei build's "more apps" link opens.
-    std::string huaweiMoreAppsId = "com.example.otherapp";
-    // The developer's store page opened from the puzzle.
-    std::string puzzleMoreGamesLink = "market://search?q=pub:\"Valdora\"";
-    bool operator==(const LinksConfig&) const = default;
-};
-
-struct PuzzleConfig {
-    // Key of the puzzle's encrypted values: empty (the default) means the store keeps a random
-    // per-install key in the data folder, so no key ships with the game. A build that must share
-    // a key sets 64 hex digits here in its own config file.
-    std::string cipherKey;
-    bool operator==(const PuzzleConfig&) const = default;
+    bool operator==(const SimulatedAdsConfig&) const = default;
 };
 
 // Bounds on what the web client accepts from a server.
@@ -83,36 +70,27 @@ struct WebConfig {
     bool operator==(const WebConfig&) const = default;
 };
 
-struct GameConfig {
-    TargetStore store = TargetStore::Default;
-    AdsConfig ads;
-    LinksConfig links;
-    PuzzleConfig puzzle;
-    WebConfig web;
-    bool operator==(const GameConfig&) const = default;
+struct EngineConfig {
+    SimulatedAdsConfig ads;  // "ads.rewardedSeconds", "ads.interstitialSeconds"
+    WebConfig web;           // "web.*"
+    bool operator==(const EngineConfig&) const = default;
 };
 
-// Applies the keys of one JSON object over `config`; `source` names the text in the log. Keys
-// starting with "_" are comments. Unknown keys, values of the wrong type and values that fail
-// their check are logged and skipped, keeping the earlier value. False (config unchanged) when
-// the text is not a JSON object.
-bool ApplyConfigText(GameConfig& config, std::string_view text, std::string_view source);
-// As ApplyConfigText on a file's content; false (logged) when it cannot be read or parsed.
-bool ApplyConfigFile(GameConfig& config, const std::filesystem::path& file);
-
-// The built-in defaults, then `defaultsFile`, then `overrideFile` (when not empty), then `store`
-// (when not empty and valid). Every step that fails is logged and leaves the earlier values.
-GameConfig LoadGameConfig(const std::filesystem::path& defaultsFile,
-                          const std::filesystem::path& overrideFile = {},
-                          std::string_view store = {});
+// Applies the engine's keys of one layer over `config`, leaving every other key to its reader.
+void ApplyEngineConfig(EngineConfig& config, const ConfigLayer& layer);
+// The built-in defaults with the layers applied in order.
+EngineConfig EngineConfigOf(const std::vector<ConfigLayer>& layers);
+// The paths of the keys the engine reads, so other readers can tell them from unknown keys.
+const std::vector<std::string>& EngineConfigKeys();
 
 // assets/config.json of this source tree.
 std::filesystem::path DefaultConfigFile();
 
-// The configuration of this run, for every scene to read.
+// The configuration of this run: the engine's settings and every layer they came from.
 class Config : public EngineModule {
   public:
-    GameConfig values;
+    EngineConfig values;
+    std::vector<ConfigLayer> layers;
 };
 
 }  // namespace mb

@@ -33,8 +33,12 @@ GameSession::GameSession(const SessionOptions& options, const SceneSetup& setup)
         runtime.MoveClock(options.clockShiftSeconds);
     e.Module<Screen>().SetSize(options.screenWidth, options.screenHeight);
     e.Module<Prefs>().Open(options.dataDir / "settings.db");
-    const GameConfig& config = e.Module<Config>().values =
-        LoadGameConfig(DefaultConfigFile(), options.configFile, options.store);
+    auto& configModule = e.Module<Config>();
+    configModule.layers = ReadConfigFiles(DefaultConfigFile(), options.configFile);
+    // The store argument is the last word on the store; the game reads it with the files.
+    if (!options.store.empty())
+        configModule.layers.push_back({"--store " + options.store, {{"store", options.store}}});
+    const EngineConfig& config = configModule.values = EngineConfigOf(configModule.layers);
     e.Module<Ads>().SetTiming({.rewardedSeconds = config.ads.rewardedSeconds,
                                .interstitialSeconds = config.ads.interstitialSeconds});
     e.Module<Notifications>().Open(options.dataDir / "notifications.json",

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <future>
 #include <iostream>
 #include <string>
 
@@ -62,8 +61,6 @@ bool OpenGameWindow(SdlLifetime& sdl, DesktopWindow& window, int width, int heig
 int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width, int height) {
     const Stopwatch clock;
     const double started = clock.Seconds();
-    // Rendering the clips takes as long as opening a window: do both at once.
-    auto clips = std::async(std::launch::async, SynthesizeDefaultClips, SdlAudio::CLIP_SAMPLE_RATE);
 
     SdlLifetime sdl;
     DesktopWindow window;
@@ -74,10 +71,11 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
     sessionOptions.headless = false;
     sessionOptions.screenWidth = sizes.pixelWidth;
     sessionOptions.screenHeight = sizes.pixelHeight;
-    // Clips exist before the first scene is built, so its components find them in Awake.
-    SceneSetup withSound = [&setup, &clips](Engine& e) {
-        auto& registry = e.Module<AudioClips>();
-        for (auto& clip : clips.get()) registry.Register(std::move(clip));
+    // Asked before the game registers its clips, so they are rendered playable.
+    SceneSetup withSound = [&setup](Engine& e) {
+        auto& clips = e.Module<AudioClips>();
+        clips.withSamples = true;
+        clips.sampleRate = SdlAudio::CLIP_SAMPLE_RATE;
         if (setup) setup(e);
     };
     GameSession session(sessionOptions, withSound);

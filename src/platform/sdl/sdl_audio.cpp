@@ -2,32 +2,13 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <string_view>
-#include <thread>
 
 #include "platform/engine/audio.h"
 #include "platform/engine/log.h"
 
 namespace mb {
-
-std::vector<std::shared_ptr<AudioClip>> SynthesizeDefaultClips(int sampleRate) {
-    const std::vector<NamedRecipe>& recipes = DefaultClipRecipes();
-    std::vector<std::shared_ptr<AudioClip>> clips(recipes.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < recipes.size();)
-            clips[i] = SynthesizeClip(recipes[i].name, recipes[i].recipe, sampleRate);
-    };
-    size_t helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8) - 1;
-    std::vector<std::thread> threads;
-    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
-    work();
-    for (auto& t : threads) t.join();
-    return clips;
-}
 
 bool SdlAudio::Open(AudioSystem& system) {
     Close();

@@ -3,18 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 namespace mb {
 
 class AudioSystem;
-struct AudioClip;
-
-// The game's default clips with their samples, the same RegisterDefaultClips(clips, true,
-// sampleRate) makes, in its order, rendered on all cores: start-up runs this beside opening the
-// window.
-std::vector<std::shared_ptr<AudioClip>> SynthesizeDefaultClips(int sampleRate);
 
 class SdlAudio {
   public:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -332,10 +333,34 @@ TEST(Synth, LengthFollowsSegmentsInOrderOrWherePlaced) {
     for (size_t i = 505; i < 595; ++i) EXPECT_EQ((*clip->samples)[i], 0.0f) << i;
 }
 
-TEST(Synth, EveryDefaultClipIsAudibleBoundedAndRepeatable) {
+// Enough recipes to keep every rendering thread busy, covering each wave, glide, vibrato,
+// tremolo, noise mix, filter and placed segment.
+std::vector<NamedRecipe> TestRecipes() {
+    const Wave waves[] = {Wave::Sine, Wave::Triangle, Wave::Square, Wave::Saw, Wave::Noise};
+    std::vector<NamedRecipe> recipes;
+    for (int i = 0; i < 24; ++i) {
+        const float hz = 200.0f + 70.0f * static_cast<float>(i);
+        ToneSegment first{.duration = 0.05f + 0.01f * static_cast<float>(i % 7),
+                          .wave = waves[i % 5],
+                          .startHz = hz,
+                          .endHz = i % 2 ? 0 : hz * 1.5f,
+                          .sustain = 0.4f,
+                          .vibratoHz = i % 3 ? 0.0f : 6.0f,
+                          .vibratoDepth = 0.02f,
+                          .tremoloHz = i % 4 ? 0.0f : 20.0f,
+                          .tremoloDepth = 0.5f,
+                          .noise = i % 5 == 1 ? 0.3f : 0.0f,
+                          .lowpassHz = i % 2 ? 1500.0f : 0.0f};
+        ToneSegment echo{.duration = 0.04f, .startHz = hz * 2, .gain = 0.5f, .at = 0.02f};
+        recipes.push_back({"tone_" + std::to_string(i),
+                           ClipRecipe{{first, echo}, 0.4f + 0.02f * static_cast<float>(i)}});
+    }
+    return recipes;
+}
+
+TEST(Synth, EveryClipIsAudibleBoundedAndRepeatable) {
     constexpr int RATE = 22050;
-    ASSERT_FALSE(DefaultClipRecipes().empty());
-    for (const NamedRecipe& r : DefaultClipRecipes()) {
+    for (const NamedRecipe& r : TestRecipes()) {
         SCOPED_TRACE(r.name);
         auto clip = SynthesizeClip(r.name, r.recipe, RATE);
         EXPECT_EQ(clip->name, r.name);
@@ -355,15 +380,38 @@ TEST(Synth, EveryDefaultClipIsAudibleBoundedAndRepeatable) {
     }
 }
 
-TEST(Synth, HeadlessRegistrationKeepsLengthsWithoutSamples) {
+TEST(Synth, ParallelSynthesisMatchesOneClipAtATimeInOrder) {
+    constexpr int RATE = 8000;  // low, to keep the test quick; the work is the same at any rate
+    const std::vector<NamedRecipe> recipes = TestRecipes();
+    for (int rate : {RATE, 0}) {
+        SCOPED_TRACE(rate);
+        auto clips = SynthesizeClips(recipes, rate);
+        ASSERT_EQ(clips.size(), recipes.size());
+        for (size_t i = 0; i < clips.size(); ++i) {
+            ASSERT_TRUE(clips[i]);
+            auto want = SynthesizeClip(recipes[i].name, recipes[i].recipe, rate);
+            EXPECT_EQ(clips[i]->name, recipes[i].name);
+            EXPECT_EQ(clips[i]->sampleRate, want->sampleRate);
+            EXPECT_EQ(clips[i]->lengthSeconds, want->lengthSeconds);
+            EXPECT_EQ(clips[i]->samples->empty(), rate == 0) << clips[i]->name;
+            EXPECT_EQ(*clips[i]->samples, *want->samples) << clips[i]->name;
+        }
+    }
+    EXPECT_TRUE(SynthesizeClips({}, RATE).empty());
+}
+
+TEST(Synth, RegistrationRendersAsTheClipsModuleAsks) {
+    const std::vector<NamedRecipe> recipes = TestRecipes();
     AudioClips headless, desktop;
-    RegisterDefaultClips(headless, false);
-    RegisterDefaultClips(desktop, true, 8000);
-    EXPECT_EQ(headless.Count(), DefaultClipRecipes().size());
-    for (const char* name : {"click", "moo_kick", "buy", "level_up", "chicken_1", "rain", "bell",
-                             "well_1", "egg_pop", "drink", "eat", "day_ambience", "wind"}) {
-        SCOPED_TRACE(name);
-        ClipRef h = headless.Get(name), d = desktop.Get(name);
+    desktop.withSamples = true;
+    desktop.sampleRate = 8000;
+    RegisterRecipes(headless, recipes);
+    RegisterRecipes(desktop, recipes);
+    EXPECT_EQ(headless.Count(), recipes.size());
+    EXPECT_EQ(desktop.Count(), recipes.size());
+    for (const NamedRecipe& r : recipes) {
+        SCOPED_TRACE(r.name);
+        ClipRef h = headless.Get(r.name), d = desktop.Get(r.name);
         ASSERT_TRUE(h && d);
         EXPECT_TRUE(h->samples->empty());
         EXPECT_FALSE(d->samples->empty());

@@ -18,24 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SdlAudio, ParallelSynthesisMakesTheDefaultClips) {
-    constexpr int RATE = 8000;  // low, to keep the test quick; the work is the same at any rate
-    AudioClips expected;
-    RegisterDefaultClips(expected, true, RATE);
-    auto clips = SynthesizeDefaultClips(RATE);
-    ASSERT_EQ(clips.size(), DefaultClipRecipes().size());
-    ASSERT_EQ(clips.size(), expected.Count());
-    for (size_t i = 0; i < clips.size(); ++i) {
-        ASSERT_TRUE(clips[i]);
-        EXPECT_EQ(clips[i]->name, DefaultClipRecipes()[i].name);
-        ClipRef want = expected.Get(clips[i]->name);
-        ASSERT_TRUE(want) << clips[i]->name;
-        EXPECT_EQ(clips[i]->sampleRate, RATE);
-        EXPECT_FALSE(clips[i]->samples->empty()) << clips[i]->name;
-        EXPECT_EQ(*clips[i]->samples, *want->samples) << clips[i]->name;
-    }
-}
-
 // Sets environment variables for one test and puts the old values back.
 class ScopedEnv {
   public:

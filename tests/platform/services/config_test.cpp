@@ -4,61 +4,47 @@
 
 #include <string>
 
-#include "platform/engine/services.h"
 #include "services_fixture.h"
 
 namespace mb {
 namespace {
 
-// The file that ships is the one place the defaults live for a reader; it must say exactly what
-// the built-in fallback says, and hold nothing the loader does not know.
-TEST(GameConfig, ShippedFileHoldsTheBuiltInDefaults) {
-    test::LogCapture log;
-    const GameConfig loaded = LoadGameConfig(DefaultConfigFile());
-    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
-    EXPECT_EQ(loaded, GameConfig{});
-
-    EXPECT_EQ(loaded.store, TargetStore::Default);
-    EXPECT_EQ(loaded.ads.networkB.rewardedPlacementId, "Rewarded_Android");
-    EXPECT_EQ(loaded.ads.networkB.interstitialPlacementId, "Interstitial_Android");
-    EXPECT_EQ(loaded.ads.networkB.bannerPlacementId, "Banner_Android");
-    EXPECT_EQ(loaded.ads.rewardedSeconds, 5.0f);
-    EXPECT_TRUE(loaded.puzzle.cipherKey.empty());
-    for (const std::string& link : {loaded.links.levelShareLink, loaded.links.coinShareLink,
-                                    loaded.links.socialLink, loaded.links.puzzleMoreGamesLink}) {
-        EXPECT_TRUE(CheckUri(link).has_value()) << link;
-    }
-    EXPECT_TRUE(loaded.links.levelShareLink.ends_with("/cow/fb_share_android_level.php?val="));
-    EXPECT_TRUE(loaded.links.coinShareLink.ends_with("/cow/fb_share_android_coins.php?val="));
+EngineConfig Load(const std::filesystem::path& defaultsFile,
+                  const std::filesystem::path& overrideFile = {}) {
+    return EngineConfigOf(ReadConfigFiles(defaultsFile, overrideFile));
 }
 
-TEST(GameConfig, OverrideFileChangesOnlyItsOwnKeysAndStoreArgumentWins) {
+// The file that ships is the one place the defaults live for a reader; it must say exactly what
+// the built-in fallback says.
+TEST(EngineConfig, ShippedFileHoldsTheBuiltInDefaults) {
+    test::LogCapture log;
+    const std::vector<ConfigLayer> layers = ReadConfigFiles(DefaultConfigFile());
+    ASSERT_EQ(layers.size(), 1u);
+    const EngineConfig loaded = EngineConfigOf(layers);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    EXPECT_EQ(loaded, EngineConfig{});
+    EXPECT_EQ(loaded.ads.rewardedSeconds, 5.0f);
+    EXPECT_EQ(loaded.web.maxBodyBytes, 1 << 20);
+}
+
+TEST(EngineConfig, OverrideFileChangesOnlyItsOwnKeys) {
     test::TempDir dir;
     const auto file = dir.Write("override.json", R"({
         "store": "amazon",
         "ads": {"networkB": {"gameId": "5550001"}, "rewardedSeconds": 0.5},
-        "links": {"badgeHost": "https://cdn.example.org/"},
-        "puzzle": {"cipherKey": ")" + std::string(64, 'a') +
-                                                     R"("}
+        "web": {"timeoutMs": 2500}
     })");
-    GameConfig expected;
-    expected.store = TargetStore::Amazon;
-    expected.ads.networkB.gameId = "5550001";
+    EngineConfig expected;
     expected.ads.rewardedSeconds = 0.5f;
-    expected.links.badgeHost = "https://cdn.example.org";  // the trailing slash is dropped
-    expected.puzzle.cipherKey = std::string(64, 'a');
-    EXPECT_EQ(LoadGameConfig(DefaultConfigFile(), file), expected);
-
-    expected.store = TargetStore::Huawei;
-    EXPECT_EQ(LoadGameConfig(DefaultConfigFile(), file, "huawei"), expected);
-
-    test::LogCapture log;
-    expected.store = TargetStore::Amazon;
-    EXPECT_EQ(LoadGameConfig(DefaultConfigFile(), file, "nokia"), expected);
-    EXPECT_TRUE(log.Contains("nokia"));
+    expected.web.timeoutMs = 2500;
+    const std::vector<ConfigLayer> layers = ReadConfigFiles(DefaultConfigFile(), file);
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(layers[1].source, file.string());
+    EXPECT_EQ(layers[1].object["store"], "amazon") << "kept for the game to read";
+    EXPECT_EQ(EngineConfigOf(layers), expected);
 }
 
-TEST(GameConfig, FileThatDoesNotParseLeavesTheDefaults) {
+TEST(EngineConfig, FileThatDoesNotParseLeavesTheDefaults) {
     test::TempDir dir;
     const char* cases[] = {
         "",     "{",          "{\"store\": \"amazon\",}",        "[\"store\", \"amazon\"]",
@@ -66,64 +52,79 @@ TEST(GameConfig, FileThatDoesNotParseLeavesTheDefaults) {
     for (const char* text : cases) {
         const auto file = dir.Write("bad.json", text);
         test::LogCapture log;
-        EXPECT_EQ(LoadGameConfig(DefaultConfigFile(), file), GameConfig{}) << text;
+        EXPECT_EQ(ReadConfigFiles(DefaultConfigFile(), file).size(), 1u) << text;
+        EXPECT_EQ(Load(DefaultConfigFile(), file), EngineConfig{}) << text;
         EXPECT_TRUE(log.Contains("not a JSON object")) << text;
     }
     test::LogCapture log;
-    EXPECT_EQ(LoadGameConfig(dir.Path() / "missing.json"), GameConfig{});
+    EXPECT_TRUE(ReadConfigFiles(dir.Path() / "missing.json").empty());
+    EXPECT_EQ(Load(dir.Path() / "missing.json"), EngineConfig{});
     EXPECT_TRUE(log.Contains("missing.json"));
 }
 
 // Each bad key is skipped on its own: the good key next to it still applies.
-TEST(GameConfig, BadValuesAreSkippedKeyByKey) {
+TEST(EngineConfig, BadValuesAreSkippedKeyByKey) {
     const struct {
         const char* json;  // one entry of the top-level object
         const char* logged;
     } cases[] = {
-        {R"j("store": 2)j", "store is not a string"},
-        {R"j("store": "appstore")j", "store is not default"},
         {R"j("ads": {"rewardedSeconds": "5"})j", "ads.rewardedSeconds is not a number"},
         {R"j("ads": {"interstitialSeconds": -1})j", "ads.interstitialSeconds is outside"},
-        {R"j("ads": {"networkA": "unit"})j", "ads.networkA is not an object"},
-        {R"j("ads": {"networkA": {"bannerUnitId": ""}})j", "ads.networkA.bannerUnitId wants"},
-        {R"j("ads": {"networkA": {"keyword": "two words"}})j", "ads.networkA.keyword wants"},
-        {R"j("ads": {"networkC": {}})j", "unknown key ads.networkC"},
-        {R"j("links": {"badgeHost": "file:///srv"})j", "links.badgeHost wants"},
-        {R"j("links": {"badgeHost": "https://x.example.com/list"})j", "links.badgeHost wants only"},
-        {R"j("links": {"amazonHost": "https://user@x.example.com"})j",
-         "links.amazonHost wants only"},
-        {R"j("links": {"socialLink": "javascript:alert(1)"})j", "links.socialLink not an openable"},
-        {R"j("links": {"levelShareLink": "https://x.com/$(id)"})j", "links.levelShareLink not"},
-        {R"j("links": {"huaweiMoreAppsId": "com.example;rm"})j", "links.huaweiMoreAppsId wants"},
-        {R"j("links": {"huaweiMoreAppsId": "single"})j", "links.huaweiMoreAppsId wants"},
-        {R"j("puzzle": {"cipherKey": "0123456789abcdef"})j", "puzzle.cipherKey wants"},
+        {R"j("ads": 3)j", "ads is not an object"},
         {R"j("web": {"timeoutMs": 1.5})j", "web.timeoutMs is not an integer"},
         {R"j("web": {"maxBodyBytes": 1000000000000})j", "web.maxBodyBytes is outside"},
         {R"j("web": {"maxPictureSide": 0})j", "web.maxPictureSide is outside"},
-        {R"j("extra": true)j", "unknown key extra"},
     };
     for (const auto& c : cases) {
-        GameConfig config;
         test::LogCapture log;
-        const std::string text =
-            std::string("{") + c.json + R"(, "_note": "comments are skipped", "ads2": 1)" + "}";
-        ASSERT_TRUE(ApplyConfigText(config, text, "case"));
-        EXPECT_EQ(config, GameConfig{}) << c.json;
+        const std::string text = std::string("{") + c.json +
+                                 R"(, "_note": "comments are skipped", "ads2": 1,)" +
+                                 R"( "web2": {"timeoutMs": 200}})";
+        std::optional<ConfigLayer> layer = ParseConfigText(text, "case");
+        ASSERT_TRUE(layer.has_value());
+        EngineConfig config;
+        ApplyEngineConfig(config, *layer);
+        EXPECT_EQ(config, EngineConfig{}) << c.json;
+        EXPECT_TRUE(log.Contains("config case: ")) << c.json;
         EXPECT_TRUE(log.Contains(c.logged)) << c.json;
         EXPECT_FALSE(log.Contains("_note")) << c.json;
+        EXPECT_EQ(log.Lines().size(), 1u) << c.json;
     }
 
-    // A rejected key is never written to the log, and the neighbour still applies.
-    GameConfig config;
+    EngineConfig config;
     test::LogCapture log;
-    ASSERT_TRUE(ApplyConfigText(
-        config,
-        R"({"puzzle": {"cipherKey": "secret-value"}, "ads": {"networkB": {"gameId": "77"}}})",
-        "case"));
-    EXPECT_EQ(config.ads.networkB.gameId, "77");
-    EXPECT_TRUE(config.puzzle.cipherKey.empty());
-    for (const std::string& line : log.Lines())
-        EXPECT_EQ(line.find("secret-value"), std::string::npos);
+    std::optional<ConfigLayer> layer = ParseConfigText(
+        R"({"web": {"timeoutMs": "slow", "maxPictureSide": 512}, "ads": {"rewardedSeconds": 2}})",
+        "case");
+    ASSERT_TRUE(layer.has_value());
+    ApplyEngineConfig(config, *layer);
+    EXPECT_EQ(config.web.timeoutMs, WebConfig{}.timeoutMs);
+    EXPECT_EQ(config.web.maxPictureSide, 512);
+    EXPECT_EQ(config.ads.rewardedSeconds, 2.0f);
+}
+
+// The engine cannot tell a game key from a typo, so it reports neither; the reader that sees every
+// other reader's keys reports the ones nobody reads.
+TEST(EngineConfig, KeysOfOtherReadersAreLeftToThem) {
+    test::LogCapture log;
+    std::optional<ConfigLayer> layer = ParseConfigText(
+        R"({"store": "amazon", "ads": {"networkA": {"keyword": "x"}}, "links": 1})", "case");
+    ASSERT_TRUE(layer.has_value());
+    EngineConfig config;
+    ApplyEngineConfig(config, *layer);
+    EXPECT_EQ(config, EngineConfig{});
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+
+    std::string store;
+    const std::vector<ConfigKey> keys = {{"store", [&store](const nlohmann::json& v) {
+                                              store = v.get<std::string>();
+                                              return std::string();
+                                          }}};
+    ApplyConfigKeys(*layer, keys, &EngineConfigKeys());
+    EXPECT_EQ(store, "amazon");
+    EXPECT_TRUE(log.Contains("unknown key ads.networkA ignored"));
+    EXPECT_TRUE(log.Contains("unknown key links ignored"));
+    EXPECT_EQ(log.Lines().size(), 2u);
 }
 
 }  // namespace
