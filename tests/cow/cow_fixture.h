@@ -63,17 +63,18 @@ class CowTest : public GameTest {
     }
 
     // Sets a need or the milk the way the game changes them (through the record's updates).
-    using Update = void (CharacterValues::*)(int, bool);
+    using Update = void (PetRecord::*)(int, bool);
     void Set(Update update, int from, int to) {
+        PetRecord& record = Values();
         if (to >= from)
-            (Values().*update)(to - from, true);
+            (record.*update)(to - from, true);
         else
-            (Values().*update)(from - to, false);
+            (record.*update)(from - to, false);
     }
-    void SetWater(int p) { Set(&CharacterValues::UpdateWaterPercent, Values().WaterPercent, p); }
-    void SetFood(int p) { Set(&CharacterValues::UpdateFoodPercent, Values().FoodPercent, p); }
-    void SetSleep(int p) { Set(&CharacterValues::UpdateSleepPercent, Values().SleepPercent, p); }
-    void SetMilk(int p) { Set(&CharacterValues::UpdateCowMilkPercent, Values().CowMilkPercent, p); }
+    void SetWater(int p) { Set(&PetRecord::UpdateWaterPercent, Values().WaterPercent, p); }
+    void SetFood(int p) { Set(&PetRecord::UpdateFoodPercent, Values().FoodPercent, p); }
+    void SetSleep(int p) { Set(&PetRecord::UpdateSleepPercent, Values().SleepPercent, p); }
+    void SetMilk(int p) { Set(&PetRecord::UpdateCowMilkPercent, Values().CowMilkPercent, p); }
 
     // Waits for the cow to be idle again after an action.
     bool UntilIdle(double maxSeconds = 15) {
