@@ -87,8 +87,14 @@ struct MainPrefs {
     static constexpr std::string_view COLLIDER_CHICKEN_LEFT = "Collider_Chicken_Left";
     static constexpr std::string_view COLLIDER_CHICKEN_RIGHT = "Collider_Chicken_Right";
 
-    // --- Animation ---
+    // --- Animation: the states every scene's buttons and forms share ---
     static constexpr std::string_view ANIMATION_OPEN = "Open";
+    static constexpr std::string_view ANIMATION_CLOSE = "Close";
+    static constexpr std::string_view ANIMATION_DESTROY = "Destroy";
+    static constexpr std::string_view ANIMATION_BTN_IDLE = "Btn_Idle";        // a calm button
+    static constexpr std::string_view ANIMATION_BTN_UP_DOWN = "Btn_Up_Down";  // a bouncing one
+    static constexpr std::string_view ANIMATION_CLICK = "Click";              // a press
+    static constexpr std::string_view ANIMATION_ALPHA = "Alpha";              // a shop item's press
     // Attention cross-fades take this fraction of the target state's length.
     static constexpr float CROSS_FADE_DEF_TIME = 0.1f;
 

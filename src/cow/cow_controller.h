@@ -105,7 +105,7 @@ class CowController : public Component {
     Color materialChestFood{0.96f, 0.80f, 0.36f, 1};
     Handle<MeshRenderer> rendererChest;
     Handle<GameObject> parentGenerateIncommingMilk;
-    std::vector<std::string> incommingMilkTemplates;  // milk-jet template names
+    std::vector<std::string> milkJetTemplates;  // milk-jet template names
     Handle<GameObject> chickenContainerObj;
     Handle<ParticleSystem> particleZzz;
     Handle<ParticleSystem> particleMoonlight;

@@ -136,12 +136,12 @@ void CowController::MilkInBucketLerp() {
 }
 
 void CowController::Generate1MilkLine() {
-    if (incommingMilkTemplates.empty()) return;
+    if (milkJetTemplates.empty()) return;
     Engine& engine = GetEngine();
     const int pick =
-        engine.Module<Runtime>().random.Range(0, static_cast<int>(incommingMilkTemplates.size()));
+        engine.Module<Runtime>().random.Range(0, static_cast<int>(milkJetTemplates.size()));
     GameObject* parent = parentGenerateIncommingMilk.Get();
-    GameObject* jet = engine.Instantiate(incommingMilkTemplates[static_cast<size_t>(pick)],
+    GameObject* jet = engine.Instantiate(milkJetTemplates[static_cast<size_t>(pick)],
                                          parent ? &parent->GetTransform() : nullptr);
     if (jet == nullptr) return;
     if (!jet->Children().empty())

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/main_prefs.h"
+#include "cow/cow_skin.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/handle.h"
@@ -50,14 +52,14 @@ class ShopManager : public Component {
     static constexpr int PRICE_MINUS_PLUS_ALL_VALUES = 200;
     static constexpr char ITEM_NAME_SEPARATOR = '_';
     static constexpr std::string_view COW_SKIN_FOLDER = "CowSkin/";
-    static constexpr int COW_SKIN_COUNT = 12;
+    static constexpr int COW_SKIN_COUNT = mb::COW_SKIN_COUNT;
     // Level needed for skin k = index + 1.
     static constexpr std::array<int, COW_SKIN_COUNT> SKIN_LEVEL_REQUIRED = {1,  8,  16, 24, 32, 40,
                                                                             48, 56, 64, 72, 80, 99};
 
-    static constexpr std::string_view STATE_ALPHA = "Alpha";
-    static constexpr std::string_view STATE_BTN_IDLE = "Btn_Idle";
-    static constexpr std::string_view STATE_BTN_UP_DOWN = "Btn_Up_Down";
+    static constexpr std::string_view STATE_ALPHA = MainPrefs::ANIMATION_ALPHA;
+    static constexpr std::string_view STATE_BTN_IDLE = MainPrefs::ANIMATION_BTN_IDLE;
+    static constexpr std::string_view STATE_BTN_UP_DOWN = MainPrefs::ANIMATION_BTN_UP_DOWN;
     static constexpr std::string_view STATE_SCROLL_TO_PAGE_1 = "Scroll_To_Page_1";
     static constexpr std::string_view STATE_SCROLL_TO_PAGE_2 = "Scroll_To_Page_2";
 

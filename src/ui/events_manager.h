@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/main_prefs.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/object.h"
@@ -34,7 +35,7 @@ using DispatchTable = std::vector<DispatchRow>;
 
 class EventsManager : public Component {
   public:
-    static constexpr std::string_view STATE_CLICK = "Click";
+    static constexpr std::string_view STATE_CLICK = MainPrefs::ANIMATION_CLICK;
 
     // True when the row's name matches the object name (by prefix for a trailing '*').
     static bool Matches(std::string_view rowName, std::string_view objectName);

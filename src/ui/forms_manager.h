@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/main_prefs.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/object.h"
@@ -31,8 +32,8 @@ class FormsManager : public Component {
     static constexpr int FORM_SHOP_HOUSES = 6;
     static constexpr int FORM_COUNT = 7;
 
-    static constexpr std::string_view STATE_CLOSE = "Close";
-    static constexpr std::string_view STATE_DESTROY = "Destroy";
+    static constexpr std::string_view STATE_CLOSE = MainPrefs::ANIMATION_CLOSE;
+    static constexpr std::string_view STATE_DESTROY = MainPrefs::ANIMATION_DESTROY;
 
     // Set by the scene builder: the area forms are created under, the template name of each
     // form index ("" for a form that does not exist: showing it is refused) and the controller

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/main_prefs.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/canvas.h"
@@ -26,7 +27,7 @@ std::shared_ptr<const AnimatorController> HintPanelController();
 class Hint : public Component {
   public:
     static constexpr float HINT_WAIT_TIME = 3.0f;
-    static constexpr std::string_view STATE_CLOSE = "Close";
+    static constexpr std::string_view STATE_CLOSE = MainPrefs::ANIMATION_CLOSE;
     static constexpr std::string_view OBSERVABLE_HINT = "hint";
 
     // Texts, exactly as shown. "{0}" stands for a number (WithNumber).

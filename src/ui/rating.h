@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/main_prefs.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
@@ -17,8 +18,8 @@ class FormsManager;
 
 class Rating : public Component {
   public:
-    static constexpr std::string_view STATE_CLOSE = "Close";
-    static constexpr std::string_view STATE_DESTROY = "Destroy";
+    static constexpr std::string_view STATE_CLOSE = MainPrefs::ANIMATION_CLOSE;
+    static constexpr std::string_view STATE_DESTROY = MainPrefs::ANIMATION_DESTROY;
     // Published while enabled: "true" while the prompt is on screen, else "false".
     static constexpr std::string_view OBSERVABLE_RATE_PROMPT = "rate_prompt";
 

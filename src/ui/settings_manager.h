@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "core/main_prefs.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "ui/form_controller.h"
@@ -24,7 +25,7 @@ class SettingsManager : public Component, public FormController {
     // The toggle's name says what a press does; the dispatcher picks the row by it.
     static constexpr std::string_view BUTTON_SOUND_ON = "Button_Sound_On";    // press: sound off
     static constexpr std::string_view BUTTON_SOUND_OFF = "Button_Sound_Off";  // press: sound on
-    static constexpr std::string_view STATE_ALPHA = "Alpha";
+    static constexpr std::string_view STATE_ALPHA = MainPrefs::ANIMATION_ALPHA;
 
     // About form slots: text 0 the toggle's label, raw image 0 the picture shown while sound is
     // on, button 0 the toggle.

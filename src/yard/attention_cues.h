@@ -6,13 +6,15 @@
 
 #include <string_view>
 
+#include "core/main_prefs.h"
+
 namespace mb {
 
 struct AttentionStates {
     AttentionStates() = delete;
 
-    static constexpr std::string_view BUTTON_IDLE = "Btn_Idle";
-    static constexpr std::string_view BUTTON_UP_DOWN = "Btn_Up_Down";
+    static constexpr std::string_view BUTTON_IDLE = MainPrefs::ANIMATION_BTN_IDLE;
+    static constexpr std::string_view BUTTON_UP_DOWN = MainPrefs::ANIMATION_BTN_UP_DOWN;
     static constexpr std::string_view SLIDER_MILK_IDLE = "Cow_Milk_Idle";
     static constexpr std::string_view SLIDER_MILK_LEFT_RIGHT = "Cow_Milk_Left_Right";
     // Every cue fades over this long on layer 0.

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "core/character_audio_manager.h"
-#include "platform/engine/config.h"
 #include "core/game_config.h"
+#include "core/main_prefs.h"
+#include "platform/engine/config.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/log.h"
 #include "platform/engine/services.h"
+#include "shop/shop.h"
 #include "ui/form_components.h"
 #include "ui/forms_manager.h"
 #include "yard/character_values.h"
@@ -63,6 +65,21 @@ void LevelUpManager::ShowFormLevelUp() {
     ShowParticles(true);
     formAccepted_ = false;
 }
+
+// Every level at which the shop offers an animal or a skin must be one the form announces.
+constexpr bool AnnouncesEveryUnlock() {
+    const auto announced = [](int level) {
+        for (int l : LevelUpManager::UNLOCKING_LEVELS)
+            if (l == level) return true;
+        return false;
+    };
+    for (int level : ShopManager::SKIN_LEVEL_REQUIRED)
+        if (level > 1 && !announced(level)) return false;
+    return announced(MainPrefs::LEVEL_REQUIRED_FOR_CHICKENS) &&
+           announced(MainPrefs::LEVEL_REQUIRED_FOR_PIGS) &&
+           announced(MainPrefs::LEVEL_REQUIRED_FOR_HORSE);
+}
+static_assert(AnnouncesEveryUnlock());
 
 bool LevelUpManager::IsUnlockingLevel(int level) {
     return std::find(UNLOCKING_LEVELS.begin(), UNLOCKING_LEVELS.end(), level) !=

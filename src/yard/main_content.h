@@ -63,7 +63,7 @@ struct YardParts {
     MeshRenderer* chestContent = nullptr;  // water or food in the trough
     GameObject* housePlace = nullptr;
     GameObject* windmillPlace = nullptr;
-    ParticleSystem* particlesLeafs = nullptr;
+    ParticleSystem* particlesLeaves = nullptr;
     ParticleSystem* particlesRainbowLights = nullptr;
 };
 

@@ -192,8 +192,8 @@ void WireCow(Scene& scene, CowController& cow, const YardParts& yard, const CowY
     cow.materialChestFood = palette::HAY;
     cow.rendererChest = yard.chestContent;
     cow.parentGenerateIncommingMilk = cowYard.milkJets;
-    cow.incommingMilkTemplates = {std::string(CowYardNames::TEMPLATE_MILK_JET_0),
-                                  std::string(CowYardNames::TEMPLATE_MILK_JET_1)};
+    cow.milkJetTemplates = {std::string(CowYardNames::TEMPLATE_MILK_JET_0),
+                            std::string(CowYardNames::TEMPLATE_MILK_JET_1)};
     cow.particleZzz = cowYard.particleZzz;
     cow.particleMoonlight = cowYard.particleMoonlight;
     cow.animatorMoonlight = cowYard.animatorMoonlight;
@@ -226,7 +226,7 @@ void BuildMainScene(Scene& scene) {
     main.characterValues = &values;
 
     LevelUpManager& levelUp = root.AddComponent<LevelUpManager>();
-    levelUp.particlesGOLeafs = yard.particlesLeafs;
+    levelUp.particlesGOLeafs = yard.particlesLeaves;
     levelUp.particlesGORainbowLights = yard.particlesRainbowLights;
     levelUp.pictureLoader = LoadLevelPicture;
     main.levelUpManager = &levelUp;

@@ -64,7 +64,7 @@ struct MainSceneNames {
     static constexpr std::string_view CHEST = "Chest";
     static constexpr std::string_view HOUSE_PLACE = "House_Place";
     static constexpr std::string_view WINDMILL_PLACE = "Windmill_Place";
-    static constexpr std::string_view PARTICLES_LEAFS = "Particles_Leafs";
+    static constexpr std::string_view PARTICLES_LEAVES = "Particles_Leaves";
     static constexpr std::string_view PARTICLES_RAINBOW_LIGHTS = "Particles_Rainbow_Lights";
 };
 

@@ -404,7 +404,7 @@ void BuildChest(Scene& scene, YardParts& parts) {
 
 // Leaves and rainbow lights that celebrate a level-up; stopped until one happens.
 void BuildLevelUpEffects(Scene& scene, YardParts& parts) {
-    GameObject& leafs = RootGroup(scene, std::string(N::PARTICLES_LEAFS), {0, 4.2f, -1.5f});
+    GameObject& leafs = RootGroup(scene, std::string(N::PARTICLES_LEAVES), {0, 4.2f, -1.5f});
     ParticleSystem& l = leafs.AddComponent<ParticleSystem>();
     l.main.startLifetime = {2.0f, 3.0f};
     l.main.startSpeed = {0.4f, 1.0f};
@@ -416,7 +416,7 @@ void BuildLevelUpEffects(Scene& scene, YardParts& parts) {
     l.emission.rateOverTime = 30;
     l.shape.type = ParticleShapeType::Box;
     l.shape.boxSize = {4, 0.2f, 1};
-    parts.particlesLeafs = &l;
+    parts.particlesLeaves = &l;
 
     GameObject& lights =
         RootGroup(scene, std::string(N::PARTICLES_RAINBOW_LIGHTS), {0, 1.6f, -1.0f});

@@ -147,8 +147,8 @@ TEST_F(FormsManagerTest, TwoHideFormsCloseOnceWithoutRestartingTheMotion) {
 }
 
 TEST_F(FormsManagerTest, ClosingTheLevelUpFormStopsItsParticlesAFastHideDoesNot) {
-    auto& leafs = engine.CreateObject("Particles_Leafs").AddComponent<ParticleSystem>();
-    levelUp->particlesGOLeafs = &leafs;
+    auto& leaves = engine.CreateObject("Particles_Leaves").AddComponent<ParticleSystem>();
+    levelUp->particlesGOLeafs = &leaves;
 
     struct Case {
         int form;
@@ -162,15 +162,15 @@ TEST_F(FormsManagerTest, ClosingTheLevelUpFormStopsItsParticlesAFastHideDoesNot)
     };
     for (const Case& c : cases) {
         forms->ShowForm(c.form);
-        leafs.Play();
+        leaves.Play();
         Frames(2);
         if (c.fast)
             forms->HideFormFast();
         else
             forms->HideForm();
         RunUntilFormGone();
-        EXPECT_EQ(leafs.IsEmitting(), c.emittingAfter) << c.form << (c.fast ? " fast" : "");
-        leafs.Stop();
+        EXPECT_EQ(leaves.IsEmitting(), c.emittingAfter) << c.form << (c.fast ? " fast" : "");
+        leaves.Stop();
     }
 }
 

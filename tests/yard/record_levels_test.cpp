@@ -213,10 +213,10 @@ TEST_F(RecordTest, ALevelUpPlaysItsSoundAndParticles) {
     audio.UseDefaultClips(clips);
     main->audioManager = &audio;
 
-    ParticleSystem& leafs = engine.CreateObject("Particles_Leafs").AddComponent<ParticleSystem>();
+    ParticleSystem& leaves = engine.CreateObject("Particles_Leaves").AddComponent<ParticleSystem>();
     ParticleSystem& lights =
         engine.CreateObject("Particles_Rainbow_Lights").AddComponent<ParticleSystem>();
-    levelUp->particlesGOLeafs = &leafs;
+    levelUp->particlesGOLeafs = &leaves;
     levelUp->particlesGORainbowLights = &lights;
     levelUp->ShowParticles(false);
 
@@ -224,10 +224,10 @@ TEST_F(RecordTest, ALevelUpPlaysItsSoundAndParticles) {
     values->Initialize(*main);
     levelUp->Initialize(*main);
     EXPECT_EQ(values->Level, 1) << "99 XP is no level";
-    EXPECT_FALSE(leafs.IsEmitting());
+    EXPECT_FALSE(leaves.IsEmitting());
 
     values->UpdateXP(1, true);
-    EXPECT_TRUE(leafs.IsEmitting());
+    EXPECT_TRUE(leaves.IsEmitting());
     EXPECT_TRUE(lights.IsEmitting());
     auto played = engine.Module<AudioSystem>().LastPlayed();
     ASSERT_TRUE(played.has_value());
@@ -235,7 +235,7 @@ TEST_F(RecordTest, ALevelUpPlaysItsSoundAndParticles) {
     EXPECT_TRUE(played->oneShot);
 
     levelUp->ShowParticles(false);
-    EXPECT_FALSE(leafs.IsEmitting());
+    EXPECT_FALSE(leaves.IsEmitting());
     EXPECT_FALSE(lights.IsEmitting());
 }
 
