@@ -67,6 +67,14 @@ void PetRecord::Load(Prefs& prefs, DateTime now) {
     MilkBucketCount = prefs.GetInt(P::PREF_MILK_BUCKET_COUNT, P::DEFAULT_MILK_BUCKET_VALUE);
     CowMilkPercent = prefs.GetInt(P::PREF_COW_MILK_VALUE, P::DEFAULT_COW_MILK_VALUE);
     CowSkin = prefs.GetInt(P::PREF_COW_SKIN, P::DEFAULT_COW_SKIN);
+    // A count, balance or level below its range (a damaged store) comes in at its lower end. XP
+    // above 99 and needs outside 0..100 are kept: the level-up and the clamps take care of them.
+    Level = std::max(Level, 1);
+    XP = std::max(XP, 0);
+    Coins = std::max(Coins, 0);
+    WaterCount = std::max(WaterCount, 0);
+    FoodCount = std::max(FoodCount, 0);
+    MilkBucketCount = std::max(MilkBucketCount, 0);
 
     WriteStoredBool(prefs, std::string(P::PREF_PREFIX_HAVE_SKIN) + "1", true);
 

@@ -115,8 +115,8 @@ void PriceTagAndMark(GameObject& item, float width, int price, int level) {
     AddImage(tag, "Coin", {12, 9, 52, 52}, "coin", WHITE);
     // The level needed sits just above the tag and goes with it once the item is owned.
     if (level > 1)
-        AddText(tag, "Text_Level", {-12, 72, width, 44}, "Level " + std::to_string(level), 36,
-                SOFT_INK, false);
+        AddText(tag, item.Name() + "_Level", {-12, 72, width, 44}, "Level " + std::to_string(level),
+                36, SOFT_INK, false);
     GameObject& mark =
         Place(item, item.Name() + "_Owned", {12, 12, width - 24, 70}).GetGameObject();
     mark.AddComponent<Image>("rounded", OWNED).raycastTarget = false;

@@ -133,6 +133,7 @@ void Engine::LateUpdate() {
 }
 
 void Engine::SendApplicationFocus(bool hasFocus) {
+    hasFocus_ = hasFocus;
     ForEachLiveComponent([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
 }
 

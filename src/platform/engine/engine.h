@@ -143,6 +143,8 @@ class Engine {
 
     // Application events, delivered to every active and enabled component.
     void SendApplicationFocus(bool hasFocus);
+    // What the last focus event said; true before the first.
+    bool HasFocus() const { return hasFocus_; }
     void SendApplicationQuit();
 
     // Modules
@@ -224,6 +226,7 @@ class Engine {
     float deltaTime_ = 0;
     uint64_t frameCount_ = 0;
     bool inFrame_ = false;
+    bool hasFocus_ = true;
     float fixedAccumulator_ = 0;
     RoutineScheduler routines_;
     std::vector<SceneInfo> sceneInfos_;

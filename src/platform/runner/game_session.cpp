@@ -59,9 +59,13 @@ GameSession::GameSession(const SessionOptions& options, const SceneSetup& setup)
 
 GameSession::~GameSession() = default;
 
+// A game without focus stands still, as a phone suspends an app in the background: no game time
+// passes, so nothing happens that the reload at the focus regain would throw away. The wall
+// clock goes on, and the regain ages the record by the time away.
 void GameSession::Frame(float seconds) {
     auto& runtime = engine_->Module<Runtime>();
     if (runtime.ClockIsManual()) runtime.MoveClock(seconds);
+    if (!engine_->HasFocus()) return;
     engine_->RunFrame(seconds);
 }
 

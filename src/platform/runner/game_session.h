@@ -38,7 +38,8 @@ class GameSession {
     ~GameSession();
 
     Engine& GetEngine() { return *engine_; }
-    // Runs one frame of `seconds`; a headless clock moves with it.
+    // Runs one frame of `seconds`; a headless clock moves with it. Without focus only the clock
+    // moves.
     void Frame(float seconds);
     // The platform's quit: components get OnApplicationQuit (the game saves there).
     void Quit();

@@ -26,8 +26,9 @@ struct SdlLifetime {
     }
 };
 
-// How long a minimised or hidden window sleeps between looks at the event queue.
+// How long a minimised, hidden or unfocused window sleeps between looks at the event queue.
 constexpr int MINIMISED_WAIT_MS = 250;
+constexpr int UNFOCUSED_WAIT_MS = 100;
 
 class Stopwatch {
   public:
@@ -142,6 +143,19 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
         double frameStart = clock.Seconds();
         session.Frame(static_cast<float>(frameStart - last));
         last = frameStart;
+
+        // Without focus the game stands still: its last frame shows dimmed and silent, and the
+        // loop waits on the event queue instead of spinning.
+        const bool standing = !engine.HasFocus();
+        audio.SetPaused(standing);
+        if (standing) {
+            renderer.DrawFrame(engine, screen.width, screen.height);
+            renderer.DrawPausedMark(screen.width, screen.height);
+            SDL_RenderPresent(window.Renderer());
+            if (SDL_WaitEventTimeout(&event, UNFOCUSED_WAIT_MS)) dispatch(event);
+            pacer.Reset();
+            continue;
+        }
 
         double wait = pacer.AfterPresent(clock.Seconds());
         if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));

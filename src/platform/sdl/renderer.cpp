@@ -60,4 +60,20 @@ void Renderer::DrawFrame(Engine& engine, int width, int height) {
     ads_->Paint(engine, mapping);
 }
 
+void Renderer::DrawPausedMark(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 20, 26, 44, 150);
+    SDL_RenderFillRect(renderer_, nullptr);
+
+    const TextRun label{.text = "Paused", .color = Color{1, 1, 1, 1}, .size = 96, .bold = true};
+    TextPlacement place;
+    place.scale = CanvasMapping::For(width, height).scale;
+    const float w = 1080 * place.scale, h = 200 * place.scale;
+    place.box = {(static_cast<float>(width) - w) / 2, (static_cast<float>(height) - h) / 2, w, h};
+    place.pivot = {place.box.x + w / 2, place.box.y + h / 2};
+    text_->DrawRuns({&label, 1}, place, TextAnchor::MiddleCenter);
+}
+
 }  // namespace mb

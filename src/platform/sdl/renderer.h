@@ -31,6 +31,8 @@ class Renderer {
 
     // Draws the engine's current state over the whole target; the caller presents it.
     void DrawFrame(Engine& engine, int pixelWidth, int pixelHeight);
+    // Over a drawn frame: the whole target dimmed and "Paused" in the middle.
+    void DrawPausedMark(int pixelWidth, int pixelHeight);
 
     // What the last frame drew, for tests and benchmarks.
     size_t WorldTriangles() const;

@@ -46,6 +46,10 @@ bool SdlAudio::Open(AudioSystem& system) {
     return true;
 }
 
+void SdlAudio::SetPaused(bool paused) {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void SdlAudio::Close() {
     if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for a running callback
     device_ = 0;

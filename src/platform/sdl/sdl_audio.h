@@ -26,6 +26,9 @@ class SdlAudio {
     // Stops the callback; after this returns the system is no longer touched.
     void Close();
 
+    // A paused device plays silence and leaves the system alone; nothing without a device.
+    void SetPaused(bool paused);
+
     bool IsOpen() const { return device_ != 0; }
     int SampleRate() const { return sampleRate_; }
 
