@@ -4,7 +4,7 @@
 
 #include <functional>
 #include <utility>
-#include <vector>
+#include <deque>
 
 namespace mb {
 
@@ -16,13 +16,13 @@ class Signal {
     void Connect(Listener listener) { listeners_.push_back(std::move(listener)); }
 
     void Emit(Args... args) const {
-        // A copy, so a listener may connect another without moving the one that runs.
-        const std::vector<Listener> listeners = listeners_;
-        for (const Listener& listener : listeners) listener(args...);
+        // A deque keeps its elements in place as it grows, so a listener may connect another.
+        const size_t count = listeners_.size();
+        for (size_t i = 0; i < count; ++i) listeners_[i](args...);
     }
 
   private:
-    std::vector<Listener> listeners_;
+    std::deque<Listener> listeners_;
 };
 
 }  // namespace mb
