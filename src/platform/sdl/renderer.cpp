@@ -67,13 +67,15 @@ void Renderer::DrawPausedMark(int width, int height) {
     SDL_SetRenderDrawColor(renderer_, 20, 26, 44, 150);
     SDL_RenderFillRect(renderer_, nullptr);
 
-    const TextRun label{.text = "Paused", .color = Color{1, 1, 1, 1}, .size = 96, .bold = true};
+    const Color white{1, 1, 1, 1};
+    const TextRun label[] = {{.text = "Paused\n", .color = white, .size = 96, .bold = true},
+                             {.text = "Click the window to play on", .color = white, .size = 48}};
     TextPlacement place;
     place.scale = CanvasMapping::For(width, height).scale;
-    const float w = 1080 * place.scale, h = 200 * place.scale;
+    const float w = 1080 * place.scale, h = 300 * place.scale;
     place.box = {(static_cast<float>(width) - w) / 2, (static_cast<float>(height) - h) / 2, w, h};
     place.pivot = {place.box.x + w / 2, place.box.y + h / 2};
-    text_->DrawRuns({&label, 1}, place, TextAnchor::MiddleCenter);
+    text_->DrawRuns(label, place, TextAnchor::MiddleCenter);
 }
 
 }  // namespace mb

@@ -1,6 +1,7 @@
 // The desktop front end in a real window on a private X server: clicks made through the window
 // system reach the game at the right pixel, a resize reaches the Screen module, a hidden window
-// loses focus and idles, and closing the window quits the session (which saves) with exit 0.
+// loses focus and idles, a window without focus stands still and looks paused, and closing the
+// window quits the session (which saves) with exit 0.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,11 +15,11 @@
 #include <thread>
 #include <tuple>
 
-#include "platform/runner/game_session.h"
 #include "app/showcase_scene.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/input.h"
 #include "platform/engine/screen.h"
+#include "platform/runner/game_session.h"
 #include "platform/sdl/desktop.h"
 #include "platform/store/prefs.h"
 #include "platform/store/settings_store.h"
@@ -163,6 +164,92 @@ TEST_F(DesktopRun, ClicksResizeAndCloseReachTheGame) {
     auto store = SettingsStore::Open(data.path / "settings.db");
     EXPECT_EQ(store->GetInt("Probe_Presses"), 2);
     EXPECT_EQ(store->GetInt("Probe_Quit"), 1) << "closing the window did not run the quit";
+}
+
+// A white screen that counts its frames into a file (rewritten every frame) and logs its focus.
+class FrameCounter : public Component {
+  public:
+    explicit FrameCounter(fs::path dir) : dir_(std::move(dir)) {}
+    void Update() override { std::ofstream(dir_ / "frames") << ++frames_; }
+    void OnApplicationFocus(bool hasFocus) override {
+        std::ofstream(dir_ / "focus.log", std::ios::app)
+            << (hasFocus ? "focus 1" : "focus 0") << "\n";
+    }
+
+  private:
+    fs::path dir_;
+    int frames_ = 0;
+};
+
+int FramesCounted(const fs::path& dir) {
+    int n = -1;
+    std::ifstream(dir / "frames") >> n;
+    return n;
+}
+
+// The window loses the keyboard focus to another window: the game stands still (no frame runs)
+// and shows its last frame dimmed; the focus coming back lets it go on.
+TEST_F(DesktopRun, WithoutFocusTheGameStandsStillAndLooksPaused) {
+    const fs::path other = fs::read_symlink("/proc/self/exe").parent_path() / "bare_sdl_window";
+    ASSERT_TRUE(fs::exists(other)) << other << " is not built";
+    const fs::path dir = data.path;
+    xtest::Child game = xtest::Child::Fork(Env(), [dir] {
+        SessionOptions options;
+        options.dataDir = dir;
+        options.firstScene = "Counter";
+        SceneSetup setup = [dir](Engine& e) {
+            e.RegisterScene("Counter", 0, [dir](Scene& s) {
+                GameObject& canvas = s.CreateObject("Canvas");
+                canvas.AddComponent<Canvas>();
+                GameObject& white = canvas.CreateChild("White");
+                white.AddComponent<RectTransform>().Stretch();
+                white.AddComponent<Image>();
+                canvas.AddComponent<FrameCounter>(dir);
+            });
+        };
+        return RunDesktop(options, setup, 540, 960);
+    });
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(xtest::WaitFor(20, [&] { return FramesCounted(dir) > 10; }));
+    auto window = xtest::FindWindow(xvfb.Display(), "Meadowby", 10);
+    ASSERT_TRUE(window);
+    std::string error;
+    auto middle = [&] {
+        const std::vector<uint32_t> p =
+            xtest::Capture(xvfb.Display(), *window, 270, 700, 1, 1, error);
+        return p.empty() ? -1 : static_cast<int>(p[0] & 0xFF);  // blue, 0..255
+    };
+    const int bright = middle();
+    ASSERT_GT(bright, 200) << error;
+
+    const fs::path otherLog = data.path / "other.log";
+    xtest::Child thief = xtest::Child::Spawn({other.string()}, Env(), otherLog);
+    auto otherWindow = xtest::FindWindow(xvfb.Display(), "bare", 10);
+    ASSERT_TRUE(otherWindow);
+    // Out of the way, so what the capture reads is the game's own window.
+    ASSERT_TRUE(xtest::ResizeWindow(xvfb.Display(), *otherWindow, 20, 20));
+    const auto focus = [&](unsigned long w) {
+        return xtest::Run({"xdotool", "windowfocus", "--sync", std::to_string(w)}, Env(), 10)
+                   .exitCode == 0;
+    };
+    ASSERT_TRUE(focus(*otherWindow));
+    ASSERT_TRUE(xtest::WaitFor(10, [&] { return Contains(dir / "focus.log", "focus 0"); }));
+    const int still = FramesCounted(dir);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(FramesCounted(dir), still) << "game frames ran without focus";
+    EXPECT_TRUE(xtest::WaitFor(5, [&] { return middle() >= 0 && middle() < bright * 2 / 3; }))
+        << "not dimmed: " << middle();
+
+    ASSERT_TRUE(focus(*window));
+    ASSERT_TRUE(xtest::WaitFor(10, [&] { return Contains(dir / "focus.log", "focus 1"); }));
+    EXPECT_TRUE(xtest::WaitFor(5, [&] { return FramesCounted(dir) > still + 10; }));
+    EXPECT_TRUE(xtest::WaitFor(5, [&] { return middle() > 200; }));
+
+    thief.Kill();
+    ASSERT_TRUE(xtest::RequestClose(xvfb.Display(), *window, error)) << error;
+    std::optional<int> code = game.Wait(20);
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, 0);
 }
 
 // The meadowby program (built next to this test) as `./dev play` runs it, on the showcase scene.
