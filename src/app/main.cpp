@@ -14,6 +14,14 @@ int main(int argc, char** argv) {
         std::cerr << "meadowby: " << error << "\n" << mb::USAGE;
         return 2;
     }
+    if (line.help) {
+        std::cout << mb::HELP;
+        return 0;
+    }
+    if (line.version) {
+        std::cout << "meadowby " << mb::Version() << "\n";
+        return 0;
+    }
     mb::Frontend frontend;
     frontend.runWindow = mb::RunDesktop;
     frontend.runScript = mb::RunDesktopScript;

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/runner/command_line.h"
 #include "platform/runner/driver.h"
+#include "platform/runner/game_main.h"
 #include "test_yard_scene.h"
 
 namespace mb {
@@ -87,12 +89,67 @@ TEST_F(DriverTest, CommandsThatCannotRunExitTwo) {
         {"expect scene < 3\n", "cannot compare"},
         {"text \"unclosed\n", "unterminated quote"},
         {"screenshot /tmp/x.png\n", "no renderer"},
+        // Spans that are not finite, negative or longer than thirty days run nothing.
+        {"wait 1e9\n", "bad seconds"},
+        {"wait 1e30\n", "bad seconds"},
+        {"wait inf\n", "bad seconds"},
+        {"wait nan\n", "bad seconds"},
+        {"wait -1\n", "bad seconds"},
+        {"frames 999999999\n", "bad frame count"},
+        {"hold Button_Over inf\n", "bad number in hold"},
+        {"hold Button_Over 1e9\n", "bad number in hold"},
+        {"drag Button_Over 10 nan 1\n", "bad number in drag"},
+        {"pointer down inf 3\n", "bad pointer position"},
+        {"clock +inf\n", "bad seconds"},
+        {"away 1e300\n", "bad seconds"},
     };
     for (const Case& c : cases) {
         RunResult r = Play(std::string("frames 1\n") + c.script);
         EXPECT_EQ(r.code, 2) << c.script;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.script << " -> " << r.err;
     }
+}
+
+TEST_F(DriverTest, ErrorsCutTheWordsTheyQuote) {
+    RunResult r = Play("frames 1\ndance" + std::string(100000, 'x') + "\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("unknown command dance"), std::string::npos) << r.err.substr(0, 200);
+    EXPECT_LT(r.err.size(), 200u);
+}
+
+TEST_F(DriverTest, AScriptThatCannotBeReadExitsTwo) {
+    for (const fs::path& script : {dir, dir / "missing.play"}) {
+        CommandLine line;
+        line.headless = true;
+        line.script = script;
+        line.dataDir = dir;
+        EXPECT_EQ(RunGame(line, RegisterTestYardScene, {}), 2) << script;
+    }
+}
+
+TEST(CommandLine, HelpAndVersionNeedNothingElse) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok, help, version;
+    } cases[] = {
+        {{"--help"}, true, true, false},
+        {{"-h"}, true, true, false},
+        {{"--version"}, true, false, true},
+        {{"--headless"}, false, false, false},
+        {{"--help", "--bogus"}, false, true, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("meadowby")};
+        for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+        CommandLine line;
+        std::string error;
+        EXPECT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), line, error), c.ok)
+            << c.args[0] << ": " << error;
+        EXPECT_EQ(line.help, c.help) << c.args[0];
+        EXPECT_EQ(line.version, c.version) << c.args[0];
+    }
+    EXPECT_STRNE(Version(), "");
+    EXPECT_NE(std::string(HELP).find("--data-dir"), std::string::npos);
 }
 
 TEST_F(DriverTest, ComparisonsAreNumericWhenBothSidesAreNumbers) {

@@ -15,6 +15,14 @@ bool ParseSize(std::string_view s, int& w, int& h) {
 }
 }  // namespace
 
+#ifndef MEADOWBY_VERSION
+#define MEADOWBY_VERSION "unknown"
+#endif
+
+const char* Version() {
+    return MEADOWBY_VERSION;
+}
+
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
@@ -25,7 +33,11 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             }
             return argv[++i];
         };
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
+        } else if (a == "--headless") {
             out.headless = true;
         } else if (a == "--script") {
             const char* v = value();
@@ -71,6 +83,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             return false;
         }
     }
+    if (out.help || out.version) return true;
     if (out.headless && out.script.empty()) {
         error = "--headless needs --script FILE";
         return false;

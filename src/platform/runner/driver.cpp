@@ -30,10 +30,43 @@ std::optional<T> ParseNumber(const std::string& s) {
     return v;
 }
 
-// Signed seconds like "+30", "-2.5" or "45".
+// A finite number; "inf" and "nan" are refused.
+template <class T>
+std::optional<T> ParseFinite(const std::string& s) {
+    std::optional<T> v = ParseNumber<T>(s);
+    if (v && !std::isfinite(*v)) return std::nullopt;
+    return v;
+}
+
+// Signed seconds like "+30", "-2.5" or "45", within the clock's limit.
 std::optional<double> ParseSignedSeconds(const std::string& s) {
     if (s.empty()) return std::nullopt;
-    return ParseNumber<double>(s[0] == '+' ? s.substr(1) : s);
+    std::optional<double> v = ParseFinite<double>(s[0] == '+' ? s.substr(1) : s);
+    if (v && std::fabs(*v) > PlayDriver::MAX_CLOCK_SECONDS) return std::nullopt;
+    return v;
+}
+
+// The frames a span of game time takes, or nothing for a span that is negative, not finite or
+// over the limit.
+std::optional<int64_t> FramesFor(const std::string& seconds) {
+    const std::optional<double> s = ParseFinite<double>(seconds);
+    if (!s || *s < 0) return std::nullopt;
+    const double frames = std::round(*s / PlayDriver::FRAME);
+    if (frames > static_cast<double>(PlayDriver::MAX_FRAMES)) return std::nullopt;
+    return static_cast<int64_t>(frames);
+}
+
+// Error messages quote script words; a very long one is cut so the message stays readable.
+std::string Shortened(const std::string& message) {
+    constexpr size_t LONGEST_WORD = 60;
+    std::string out;
+    size_t run = 0;
+    for (char c : message) {
+        run = c == ' ' ? 0 : run + 1;
+        if (run <= LONGEST_WORD) out += c;
+        if (run == LONGEST_WORD + 1) out += "...";
+    }
+    return out;
 }
 
 // Any object with this name, active or not; the newest wins.
@@ -93,9 +126,9 @@ void PlayDriver::EndSession(bool kill) {
     session_.reset();
 }
 
-void PlayDriver::Frames(int count) {
+void PlayDriver::Frames(int64_t count) {
     // Once stopped, the rest of the command runs no frames.
-    for (int i = 0; i < count && !stopped_; ++i) {
+    for (int64_t i = 0; i < count && !stopped_; ++i) {
         session_->Frame(FRAME);
         if (frameHook_) stopped_ = frameHook_(session_->GetEngine());
     }
@@ -113,7 +146,7 @@ int PlayDriver::Run(const ParsedScript& script) {
             return CANNOT_RUN;
         }
         if (failure) {
-            err_ << "line " << line.number << ": " << failure->message << "\n";
+            err_ << "line " << line.number << ": " << Shortened(failure->message) << "\n";
             return failure->status;
         }
     }
@@ -181,11 +214,11 @@ std::optional<Vec2> PlayDriver::TargetPoint(const std::string& name, std::string
     return ColliderPoint(name, error);
 }
 
-void PlayDriver::Gesture(Vec2 from, Vec2 delta, float seconds) {
+void PlayDriver::Gesture(Vec2 from, Vec2 delta, int64_t steps) {
     PointerDown(from);
     Frames(1);
-    int steps = std::max(1, static_cast<int>(std::lround(seconds / FRAME)));
-    for (int i = 1; i <= steps; ++i) {
+    steps = std::max<int64_t>(1, steps);
+    for (int64_t i = 1; i <= steps && !stopped_; ++i) {
         PointerMove(from + delta * (static_cast<float>(i) / steps));
         Frames(1);
     }
@@ -277,13 +310,14 @@ std::optional<PlayDriver::Failure> PlayDriver::Execute(const ScriptLine& line) {
     if (cmd == "frames" || cmd == "wait") {
         if (!needs(2)) return cannot(cmd + " takes one number");
         if (cmd == "frames") {
-            auto n = ParseNumber<int>(w[1]);
-            if (!n || *n < 0) return cannot("bad frame count " + w[1]);
+            auto n = ParseNumber<int64_t>(w[1]);
+            if (!n || *n < 0 || *n > MAX_FRAMES)
+                return cannot("bad frame count " + w[1] + " (0 to thirty days of frames)");
             Frames(*n);
         } else {
-            auto s = ParseNumber<double>(w[1]);
-            if (!s || *s < 0) return cannot("bad seconds " + w[1]);
-            Frames(static_cast<int>(std::lround(*s / FRAME)));
+            auto n = FramesFor(w[1]);
+            if (!n) return cannot("bad seconds " + w[1] + " (0 to thirty days)");
+            Frames(*n);
         }
         return std::nullopt;
     }
@@ -302,17 +336,17 @@ std::optional<PlayDriver::Failure> PlayDriver::Execute(const ScriptLine& line) {
         if (!needs(drag ? 5 : 3)) return cannot(drag ? "drag NAME DX DY S" : "hold NAME S");
         auto p = TargetPoint(w[1], error);
         if (!p) return cannot(error);
-        auto s = ParseNumber<double>(w.back());
-        std::optional<float> dx = drag ? ParseNumber<float>(w[2]) : 0.0f;
-        std::optional<float> dy = drag ? ParseNumber<float>(w[3]) : 0.0f;
-        if (!s || *s < 0 || !dx || !dy) return cannot("bad number in " + cmd);
+        auto steps = FramesFor(w.back());
+        std::optional<float> dx = drag ? ParseFinite<float>(w[2]) : 0.0f;
+        std::optional<float> dy = drag ? ParseFinite<float>(w[3]) : 0.0f;
+        if (!steps || !dx || !dy) return cannot("bad number in " + cmd);
         Vec2 delta = ReferenceToScreen({*dx, *dy}) - ReferenceToScreen({0, 0});
-        Gesture(*p, delta, static_cast<float>(*s));
+        Gesture(*p, delta, *steps);
         return std::nullopt;
     }
     if (cmd == "pointer") {
         if (!needs(4)) return cannot("pointer down|move|up X Y");
-        auto x = ParseNumber<float>(w[2]), y = ParseNumber<float>(w[3]);
+        auto x = ParseFinite<float>(w[2]), y = ParseFinite<float>(w[3]);
         if (!x || !y) return cannot("bad pointer position");
         Vec2 p = ReferenceToScreen({*x, *y});
         if (w[1] == "down")
@@ -330,7 +364,7 @@ std::optional<PlayDriver::Failure> PlayDriver::Execute(const ScriptLine& line) {
         float dir = w[1] == "left" ? -1.0f : 1.0f;
         Vec2 from = ReferenceToScreen({540 - dir * 300, 960});
         Vec2 delta = ReferenceToScreen({600 * dir, 0}) - ReferenceToScreen({0, 0});
-        Gesture(from, delta, 0.15f);
+        Gesture(from, delta, std::lround(0.15f / FRAME));
         return std::nullopt;
     }
     if (cmd == "key") {

@@ -25,6 +25,10 @@ using FrameHook = std::function<std::optional<std::string>(Engine&)>;
 class PlayDriver {
   public:
     static constexpr float FRAME = 1.0f / 60.0f;
+    // The most frames one command runs: thirty days of game time.
+    static constexpr int64_t MAX_FRAMES = int64_t{30} * 24 * 3600 * 60;
+    // The most one `clock` or `away` moves the wall clock: a hundred years.
+    static constexpr double MAX_CLOCK_SECONDS = 100.0 * 365.25 * 24 * 3600;
 
     PlayDriver(SessionOptions options, SceneSetup setup, std::ostream& out, std::ostream& err);
     ~PlayDriver();
@@ -45,7 +49,7 @@ class PlayDriver {
     // Reads a query starting at words[at]; advances `at` past it.
     std::optional<std::string> Query(const std::vector<std::string>& words, size_t& at,
                                      std::string& error);
-    void Frames(int count);
+    void Frames(int64_t count);
     void StartSession();
     void EndSession(bool kill);
 
@@ -57,7 +61,7 @@ class PlayDriver {
     void PointerDown(Vec2 screen);
     void PointerMove(Vec2 screen);
     void PointerUp(Vec2 screen);
-    void Gesture(Vec2 from, Vec2 delta, float seconds);
+    void Gesture(Vec2 from, Vec2 delta, int64_t steps);
 
     SessionOptions options_;
     SceneSetup setup_;

@@ -1,13 +1,16 @@
 #include "platform/runner/game_main.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
-#include "platform/runner/driver.h"
 #include "platform/engine/log.h"
+#include "platform/runner/driver.h"
 
 namespace mb {
 
@@ -41,17 +44,25 @@ DateTime ScriptStart(const CommandLine& line) {
 // A script runs headless or, without --headless, in a window; either way on the headless
 // session services, so both runs of one script play the same game.
 int RunScript(const CommandLine& line, const SceneSetup& setup, const Frontend& frontend) {
-    std::ifstream file(line.script);
-    if (!file) {
-        std::cerr << "meadowby: cannot read script " << line.script << "\n";
+    std::error_code ec;
+    if (std::filesystem::is_directory(line.script, ec)) {
+        std::cerr << "meadowby: cannot read script " << line.script << ": it is a folder\n";
         return 2;
     }
+    std::ifstream file(line.script);
     std::stringstream text;
-    text << file.rdbuf();
-    TemporaryDir temp;
+    if (file) text << file.rdbuf();
+    if (!file || file.bad()) {
+        std::cerr << "meadowby: cannot read script " << line.script << ": "
+                  << std::generic_category().message(errno) << "\n";
+        return 2;
+    }
+    // A fresh data folder only when none was given; it goes when the run ends.
+    std::optional<TemporaryDir> temp;
+    if (line.dataDir.empty()) temp.emplace();
     SessionOptions options;
     options.headless = true;
-    options.dataDir = line.dataDir.empty() ? temp.Path() : line.dataDir;
+    options.dataDir = temp ? temp->Path() : line.dataDir;
     options.wallClock = ScriptStart(line);
     options.store = line.store;
     options.configFile = line.configFile;
