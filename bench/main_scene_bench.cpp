@@ -52,5 +52,17 @@ void BM_MainSceneSavePrefs(benchmark::State& state) {
 }
 BENCHMARK(BM_MainSceneSavePrefs);
 
+// A frame after a purchase: the record is saved in that frame, handed to the store's writer, so
+// the frame does not wait for the disk.
+void BM_MainSceneFrameAfterPurchase(benchmark::State& state) {
+    MainSceneRun run;
+    CharacterValues& record = run.Record();
+    for (auto _ : state) {
+        record.UpdateCoins(1, true);
+        run.session->Frame(1.0f / 60);
+    }
+}
+BENCHMARK(BM_MainSceneFrameAfterPurchase);
+
 }  // namespace
 }  // namespace mb

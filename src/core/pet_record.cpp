@@ -103,6 +103,12 @@ void PetRecord::Load(Prefs& prefs, DateTime now) {
 }
 
 bool PetRecord::Save(Prefs& prefs, DateTime now) const {
+    if (!Write(prefs, now)) return false;
+    prefs.Save();
+    return true;
+}
+
+bool PetRecord::Write(Prefs& prefs, DateTime now) const {
     if (prefs.GetInt(P::PREF_LEVEL, P::DEFAULT_LEVEL_VALUE) > Level) return false;
     prefs.SetInt(P::PREF_LEVEL, Level);
 
@@ -132,8 +138,6 @@ bool PetRecord::Save(Prefs& prefs, DateTime now) const {
     prefs.SetString(P::PREF_MAIN_HOUSE, House);
     prefs.SetString(P::PREF_MAIN_WINDMILL, Windmill);
     // The name is not part of the save: it is written when its edit ends.
-
-    prefs.Save();
     return true;
 }
 

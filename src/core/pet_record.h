@@ -81,6 +81,8 @@ class PetRecord {
     // Writes the record and the date `now`, then makes it durable. Refused (false, nothing
     // written) when the store holds a higher level: a record that was never loaded has level 0.
     bool Save(Prefs& prefs, DateTime now) const;
+    // The same writes, left for the caller to make durable.
+    bool Write(Prefs& prefs, DateTime now) const;
 
     // --- Time ---
     // The needs for the whole span since the stored date, in whole intervals; an unreadable date

@@ -61,6 +61,14 @@ void CharacterValues::Awake() {
     stockChanged.Connect([self] {
         if (CharacterValues* cv = self.Get()) cv->CheckForBounceShopButton();
     });
+    // What the player earned or bought is saved by the next frame, all changes of a frame in one.
+    const auto wantSave = [self](auto&&...) {
+        if (CharacterValues* cv = self.Get()) cv->saveWanted_ = true;
+    };
+    coinsChanged.Connect(wantSave);
+    stockChanged.Connect(wantSave);
+    levelChanged.Connect(wantSave);
+    skinChanged.Connect(wantSave);
     skinChanged.Connect([self] {
         if (CharacterValues* cv = self.Get())
             cv->SetCowSkin(std::string(P::PREFIX_BUTTON_COW_SKIN) + std::to_string(cv->CowSkin));
@@ -122,14 +130,26 @@ void CharacterValues::LoadPrefs() {
 }
 
 void CharacterValues::SavePrefs() {
+    saveWanted_ = false;
+    sincePlaySave_ = 0;
     Save(GetEngine().Module<Prefs>(), Now());
+}
+
+void CharacterValues::SavePrefsInBackground() {
+    saveWanted_ = false;
+    sincePlaySave_ = 0;
+    Prefs& prefs = GetEngine().Module<Prefs>();
+    if (Write(prefs, Now())) prefs.SaveInBackground();
 }
 
 void CharacterValues::Processing() {
     if (!IsLoadPrefs) return;
-    DecreaseValues(GetEngine().DeltaTime());
+    const float dt = GetEngine().DeltaTime();
+    DecreaseValues(dt);
     CoinsLerp();
     ShowExitForm();
+    sincePlaySave_ += dt;
+    if (saveWanted_ || sincePlaySave_ >= SAVE_EVERY_SECONDS) SavePrefsInBackground();
 }
 
 void CharacterValues::ShowExitForm() {

@@ -41,6 +41,10 @@ class CharacterValues : public Component, public PetRecord, public FormControlle
     // The longest wait of the games-button routine before its second look.
     static constexpr double MAX_WAIT_SECONDS_FOR_GAMES = 1800.0;
     static constexpr std::string_view SKIN_MATERIAL_FOLDER = "CowSkin/";
+    // Besides the saves at focus loss, quit and a side scene's start, the record is saved in the
+    // background after every change of coins, stock, level or skin and after this long of play,
+    // so a kill loses nothing bought and at most this much of the needs' course.
+    static constexpr float SAVE_EVERY_SECONDS = 30.0f;
 
     Main* main = nullptr;  // set by Initialize
     // The cow's coat: the first renderers carry the skin's body colour, the patches its spots.
@@ -96,6 +100,8 @@ class CharacterValues : public Component, public PetRecord, public FormControlle
     // --- Record ---
     void LoadPrefs();
     void SavePrefs();
+    // The record written and handed to the store's writer; the frame does not wait for the disk.
+    void SavePrefsInBackground();
     // The per-frame step: needs decay, coin counter, back key. Idle until the first load.
     void Processing();
     void ShowExitForm();
@@ -144,6 +150,9 @@ class CharacterValues : public Component, public PetRecord, public FormControlle
     void ShowNeed(Need need);
     void ShowCoins(int before);
     void CheckForBounceShopButton();
+
+    bool saveWanted_ = false;  // a change worth keeping at once happened this frame
+    float sincePlaySave_ = 0;  // seconds of play since the last save
 };
 
 }  // namespace mb

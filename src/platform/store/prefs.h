@@ -41,6 +41,7 @@ class Prefs : public EngineModule, public KeyValueStore {
     void DeleteKey(std::string_view key) override { store_->DeleteKey(key); }
     void DeleteAll() override { store_->DeleteAll(); }
     bool Save() override { return store_->Save(); }
+    void SaveInBackground() override { store_->SaveInBackground(); }
 
   private:
     std::unique_ptr<SettingsStore> store_;

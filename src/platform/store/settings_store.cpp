@@ -410,6 +410,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
 }
 
 SettingsStore::~SettingsStore() {
+    StopWriter();
     Close();
 }
 
@@ -501,29 +502,109 @@ bool SettingsStore::Save() {
         Log("settings store {}: not saved ({})", path_.string(), unavailableReason_);
         return false;
     }
+    WaitForWriter();
     if (dirty_.empty() && !clearAll_) return true;
-    if (!WriteChanges()) {
-        const std::string error = sqlite3_errmsg(db_);
-        if (!sqlite3_get_autocommit(db_)) StepOnce(rollback_);
-        Log("settings store {}: save failed ({}); {} change(s) kept for the next save",
-            path_.string(), error, dirty_.size() + (clearAll_ ? 1 : 0));
-        return false;
+    const Batch batch = TakeBatch();
+    std::string error;
+    if (Commit(batch, error)) return true;
+    LogKept("save", error, batch.changes.size() + (batch.clearAll ? 1 : 0));
+    // Kept for the next save, unless written again since.
+    clearAll_ = clearAll_ || batch.clearAll;
+    for (const auto& change : batch.changes) MarkDirty(change.first);
+    return false;
+}
+
+void SettingsStore::SaveInBackground() {
+    if (backing_ != Backing::FILE) {
+        Save();
+        return;
+    }
+    if (dirty_.empty() && !clearAll_) return;
+    Batch batch = TakeBatch();
+    std::lock_guard lock(writerMutex_);
+    if (!writer_.joinable()) writer_ = std::thread(&SettingsStore::WriterLoop, this);
+    handed_.push_back(std::move(batch));
+    writerWake_.notify_one();
+}
+
+SettingsStore::Batch SettingsStore::TakeBatch() {
+    Batch batch;
+    batch.clearAll = clearAll_;
+    batch.changes.reserve(dirty_.size());
+    for (const std::string& key : dirty_) {
+        const Value* v = Find(key);
+        batch.changes.emplace_back(key, v ? std::optional<Value>(*v) : std::nullopt);
     }
     dirty_.clear();
     clearAll_ = false;
-    return true;
+    return batch;
+}
+
+bool SettingsStore::Commit(const Batch& batch, std::string& error) {
+    if (WriteBatch(batch)) return true;
+    error = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) StepOnce(rollback_);
+    return false;
+}
+
+void SettingsStore::LogKept(std::string_view how, const std::string& error, size_t changes) const {
+    Log("settings store {}: {} failed ({}); {} change(s) kept for the next save", path_.string(),
+        how, error, changes);
+}
+
+void SettingsStore::WriterLoop() {
+    std::unique_lock lock(writerMutex_);
+    for (;;) {
+        writerWake_.wait(lock, [this] { return stopWriter_ || !handed_.empty(); });
+        // Everything handed over is written before the writer stops.
+        if (handed_.empty()) return;
+        Batch batch = std::move(handed_.front());
+        handed_.pop_front();
+        writing_ = true;
+        lock.unlock();
+        std::string error;
+        const bool written = Commit(batch, error);
+        lock.lock();
+        if (!written) failed_.emplace_back(std::move(batch), std::move(error));
+        writing_ = false;
+        if (handed_.empty()) writerIdle_.notify_all();
+    }
+}
+
+void SettingsStore::WaitForWriter() {
+    std::unique_lock lock(writerMutex_);
+    writerIdle_.wait(lock, [this] { return handed_.empty() && !writing_; });
+    // What the writer could not write is pending again; a newer write of the same key is the one
+    // memory holds, so marking the key is enough.
+    for (const auto& [batch, error] : failed_) {
+        LogKept("background save", error, batch.changes.size() + (batch.clearAll ? 1 : 0));
+        if (batch.clearAll) {
+            clearAll_ = true;
+            for (const auto& entry : values_) MarkDirty(entry.first);
+        }
+        for (const auto& change : batch.changes) MarkDirty(change.first);
+    }
+    failed_.clear();
+}
+
+void SettingsStore::StopWriter() {
+    {
+        std::lock_guard lock(writerMutex_);
+        stopWriter_ = true;
+        writerWake_.notify_one();
+    }
+    if (writer_.joinable()) writer_.join();
 }
 
 // One transaction: with WAL and synchronous=FULL the COMMIT is the single durable step.
-bool SettingsStore::WriteChanges() {
+bool SettingsStore::WriteBatch(const Batch& batch) {
     if (StepOnce(begin_) != SQLITE_DONE) return false;
-    if (clearAll_ && StepOnce(deleteAll_) != SQLITE_DONE) return false;
-    for (const std::string& key : dirty_) {
-        auto it = values_.find(key);
-        sqlite3_stmt* stmt = it == values_.end() ? deleteOne_ : upsert_;
+    if (batch.clearAll && StepOnce(deleteAll_) != SQLITE_DONE) return false;
+    for (const auto& [key, value] : batch.changes) {
+        sqlite3_stmt* stmt = value ? upsert_ : deleteOne_;
         BindText(stmt, 1, key);
-        if (it != values_.end()) {
-            const Value& v = it->second;
+        if (value) {
+            const Value& v = *value;
             if (const int* i = std::get_if<int>(&v)) {
                 sqlite3_bind_int(stmt, 2, KIND_INT);
                 sqlite3_bind_int(stmt, 3, *i);

@@ -3,14 +3,19 @@
 // KeyValueStore is the interface other stores (e.g. an encrypting wrapper) implement or wrap.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -38,14 +43,22 @@ class KeyValueStore {
     // Makes every write since the last successful Save durable, all or nothing. On failure returns
     // false, logs one line and keeps the writes pending for the next Save.
     virtual bool Save() = 0;
+    // The same without waiting: the writes so far are handed to a writer that makes them durable
+    // soon, all or nothing, while the caller goes on. A later Save() waits for it first.
+    virtual void SaveInBackground() { Save(); }
 };
 
 // SQLite-backed store. The file holds one table (key, type, value) and is opened in WAL mode with
 // synchronous=FULL, so a Save() that returned survives a kill or power cut, and a kill before or
 // during Save() leaves the previous saved state intact.
 //
-// The destructor closes the file WITHOUT saving: writes made since the last Save() are discarded.
-// The game's "kill" relies on this; call Save() first to keep them.
+// The destructor closes the file WITHOUT saving: writes made since the last Save() or
+// SaveInBackground() are discarded (what was handed to the writer is finished first). The game's
+// "kill" relies on this; call Save() first to keep them.
+//
+// SaveInBackground() copies the changed values and hands them to one writer thread, so a frame
+// never waits for the disk; the file is touched only by that thread while it writes and by the
+// calling thread after it has waited for the writer to be idle.
 class SettingsStore final : public KeyValueStore {
   public:
     // Opens or creates the store file, creating its directory if needed. Never fails:
@@ -74,6 +87,7 @@ class SettingsStore final : public KeyValueStore {
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     bool Save() override;
+    void SaveInBackground() override;
 
     // The stored value as text whatever its type (floats as the shortest exact decimal), or
     // nullopt when the key is missing; for the play-script driver and the log.
@@ -93,11 +107,27 @@ class SettingsStore final : public KeyValueStore {
 
     enum class Backing { MEMORY, FILE, UNAVAILABLE };
 
+    // The changes one save makes: a key with no value is deleted.
+    struct Batch {
+        bool clearAll = false;
+        std::vector<std::pair<std::string, std::optional<Value>>> changes;
+    };
+
     SettingsStore() = default;
     const Value* Find(std::string_view key) const;
     void Put(std::string_view key, Value value);
     void MarkDirty(std::string_view key);
-    bool WriteChanges();
+    // The pending changes as a batch; nothing is pending afterwards.
+    Batch TakeBatch();
+    bool WriteBatch(const Batch& batch);
+    // Writes the batch or, when that fails, rolls back; false with the reason on failure.
+    bool Commit(const Batch& batch, std::string& error);
+    void LogKept(std::string_view how, const std::string& error, size_t changes) const;
+    // Waits until the writer has written everything handed to it; what it could not write is
+    // pending again.
+    void WaitForWriter();
+    void WriterLoop();
+    void StopWriter();
     void Close();
 
     std::filesystem::path path_;
@@ -108,6 +138,16 @@ class SettingsStore final : public KeyValueStore {
     std::unordered_map<std::string, Value, StringHash, std::equal_to<>> values_;
     KeySet dirty_;           // keys written or deleted since the last Save
     bool clearAll_ = false;  // DeleteAll since the last Save: wipe the table before writing dirty_
+
+    std::mutex writerMutex_;
+    std::condition_variable writerWake_;
+    std::condition_variable writerIdle_;
+    std::deque<Batch> handed_;  // waiting for the writer
+    // What the writer could not write, with the reason; logged by the thread that waits for it.
+    std::vector<std::pair<Batch, std::string>> failed_;
+    bool writing_ = false;
+    bool stopWriter_ = false;
+    std::thread writer_;
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;

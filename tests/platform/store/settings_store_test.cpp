@@ -379,6 +379,54 @@ TEST_F(SettingsStoreTest, KillDuringSavesLeavesOneWholeGeneration) {
     }
 }
 
+// --- Saves in the background ---
+
+TEST_F(SettingsStoreTest, BackgroundSavesKeepTheirOrderAndFinishBeforeClose) {
+    {
+        auto store = Reopen();
+        for (int i = 1; i <= 50; ++i) {
+            store->SetInt("coins", i);
+            store->SetString("note", "n" + std::to_string(i));
+            if (i == 20) store->DeleteKey("note");
+            store->SaveInBackground();
+        }
+        store->SetInt("unsaved", 1);  // never handed over: gone with the close
+    }
+    auto store = Reopen();
+    EXPECT_EQ(store->GetInt("coins"), 50);
+    EXPECT_EQ(store->GetString("note"), "n50");
+    EXPECT_FALSE(store->HasKey("unsaved"));
+
+    // A plain Save after background ones waits for them: the later value wins on disk.
+    store->SetInt("coins", 60);
+    store->SaveInBackground();
+    store->SetInt("coins", 61);
+    EXPECT_TRUE(store->Save());
+    store = Reopen();
+    EXPECT_EQ(store->GetInt("coins"), 61);
+}
+
+TEST_F(SettingsStoreTest, ABackgroundSaveThatFailsIsKeptForTheNextSave) {
+    auto store = Reopen();
+    store->SetInt("coins", 1);
+    ASSERT_TRUE(store->Save());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetInt("coins", 2);
+    store->SetInt("eggs", 7);
+    store->SaveInBackground();  // the writer waits out the lock, then gives up
+    EXPECT_FALSE(store->Save()) << "still locked";
+    ASSERT_FALSE(logs_.empty());
+    EXPECT_THAT(logs_[0], HasSubstr("background save failed"));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(store->Save());
+    store = Reopen();
+    EXPECT_EQ(store->GetInt("coins"), 2);
+    EXPECT_EQ(store->GetInt("eggs"), 7);
+}
+
 // --- Locks and unusable places ---
 
 TEST_F(SettingsStoreTest, SaveWaitsOutABriefLockAndKeepsChangesWhenLockedLonger) {
