@@ -2,6 +2,8 @@
 // (the save includes the store's flush to a real file).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "platform/runner/game_session.h"
@@ -63,6 +65,28 @@ void BM_MainSceneFrameAfterPurchase(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MainSceneFrameAfterPurchase);
+
+// A hundred purchases in a row, one a frame: the worst of those frames, in microseconds.
+void BM_MainSceneWorstFrameOfHundredPurchases(benchmark::State& state) {
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MainSceneRun run;
+        CharacterValues& record = run.Record();
+        state.ResumeTiming();
+        for (int i = 0; i < 100; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            record.UpdateWaterCount(1, true);
+            record.UpdateCoins(10, false);
+            run.session->Frame(1.0f / 60);
+            const std::chrono::duration<double, std::micro> took =
+                std::chrono::steady_clock::now() - start;
+            worst = std::max(worst, took.count());
+        }
+    }
+    state.counters["worst_frame_us"] = worst;
+}
+BENCHMARK(BM_MainSceneWorstFrameOfHundredPurchases)->Iterations(5);
 
 }  // namespace
 }  // namespace mb

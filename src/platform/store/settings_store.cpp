@@ -558,8 +558,14 @@ void SettingsStore::WriterLoop() {
         writerWake_.wait(lock, [this] { return stopWriter_ || !handed_.empty(); });
         // Everything handed over is written before the writer stops.
         if (handed_.empty()) return;
+        // Whatever waits is written in one transaction: later changes of a key come later.
         Batch batch = std::move(handed_.front());
         handed_.pop_front();
+        for (; !handed_.empty(); handed_.pop_front()) {
+            Batch& next = handed_.front();
+            if (next.clearAll) batch = Batch{.clearAll = true, .changes = {}};
+            for (auto& change : next.changes) batch.changes.push_back(std::move(change));
+        }
         writing_ = true;
         lock.unlock();
         std::string error;
