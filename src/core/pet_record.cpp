@@ -69,12 +69,17 @@ void PetRecord::Load(Prefs& prefs, DateTime now) {
     CowSkin = prefs.GetInt(P::PREF_COW_SKIN, P::DEFAULT_COW_SKIN);
     // A count, balance or level below its range (a damaged store) comes in at its lower end. XP
     // above 99 and needs outside 0..100 are kept: the level-up and the clamps take care of them.
-    Level = std::max(Level, 1);
-    XP = std::max(XP, 0);
-    Coins = std::max(Coins, 0);
-    WaterCount = std::max(WaterCount, 0);
-    FoodCount = std::max(FoodCount, 0);
-    MilkBucketCount = std::max(MilkBucketCount, 0);
+    const auto atLeast = [](int& value, int lowest, std::string_view key) {
+        if (value >= lowest) return;
+        Log("pet record: stored {} {} is below {}; read as {}", key, value, lowest, lowest);
+        value = lowest;
+    };
+    atLeast(Level, 1, P::PREF_LEVEL);
+    atLeast(XP, 0, P::PREF_XP);
+    atLeast(Coins, 0, P::PREF_COINS);
+    atLeast(WaterCount, 0, P::PREF_WATER_COUNT);
+    atLeast(FoodCount, 0, P::PREF_FOOD_COUNT);
+    atLeast(MilkBucketCount, 0, P::PREF_MILK_BUCKET_COUNT);
 
     WriteStoredBool(prefs, std::string(P::PREF_PREFIX_HAVE_SKIN) + "1", true);
 

@@ -11,6 +11,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/store/prefs.h"
 #include "ui/forms_manager.h"
+#include "ui/hint.h"
 #include "yard/level_up_manager.h"
 #include "yard/main.h"
 
@@ -90,6 +91,7 @@ void CharacterValues::Initialize(Main& mainRoot) {
     }
     LoadPrefs();
     AlreadyRun = true;
+    TellWhenProgressCannotBeSaved();
 }
 
 void CharacterValues::OnApplicationFocus(bool hasFocus) {
@@ -133,6 +135,16 @@ void CharacterValues::SavePrefs() {
     saveWanted_ = false;
     sincePlaySave_ = 0;
     Save(GetEngine().Module<Prefs>(), Now());
+    TellWhenProgressCannotBeSaved();
+}
+
+void CharacterValues::TellWhenProgressCannotBeSaved() {
+    if (toldCannotSave_ || main == nullptr || main->hint == nullptr) return;
+    const std::optional<std::string> problem = GetEngine().Module<Prefs>().Store().Problem();
+    if (!problem) return;
+    toldCannotSave_ = true;
+    main->hint->ShowHint(main->hint->iconCoin,
+                         fmt::format(fmt::runtime(TEXT_CANNOT_SAVE), *problem));
 }
 
 void CharacterValues::SavePrefsInBackground() {
@@ -140,6 +152,7 @@ void CharacterValues::SavePrefsInBackground() {
     sincePlaySave_ = 0;
     Prefs& prefs = GetEngine().Module<Prefs>();
     if (Write(prefs, Now())) prefs.SaveInBackground();
+    TellWhenProgressCannotBeSaved();
 }
 
 void CharacterValues::Processing() {

@@ -102,6 +102,9 @@ class CharacterValues : public Component, public PetRecord, public FormControlle
     void SavePrefs();
     // The record written and handed to the store's writer; the frame does not wait for the disk.
     void SavePrefsInBackground();
+    // Once a run: the hint says so when the store cannot keep the player's progress.
+    void TellWhenProgressCannotBeSaved();
+    static constexpr std::string_view TEXT_CANNOT_SAVE = "Progress cannot be saved: {0}";
     // The per-frame step: needs decay, coin counter, back key. Idle until the first load.
     void Processing();
     void ShowExitForm();
@@ -152,6 +155,7 @@ class CharacterValues : public Component, public PetRecord, public FormControlle
     void CheckForBounceShopButton();
 
     bool saveWanted_ = false;  // a change worth keeping at once happened this frame
+    bool toldCannotSave_ = false;
     float sincePlaySave_ = 0;  // seconds of play since the last save
 };
 

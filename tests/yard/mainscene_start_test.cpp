@@ -1,10 +1,15 @@
 // The main scene's start sequence and per-frame wiring, seen through the real scene.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cow/cow_controller.h"
 #include "mainscene_fixture.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/observables.h"
 #include "platform/notify/notifications.h"
 #include "ui/events_manager.h"
 #include "ui/forms_manager.h"
@@ -104,6 +109,33 @@ TEST_F(MainSceneTest, EveryCanvasButtonReportsToTheDispatcher) {
         Root().formsManager->HideFormFast();
         Frames(1);
     }
+}
+
+}  // namespace
+}  // namespace mb
+
+namespace mb {
+namespace {
+
+// A store that cannot keep the player's progress is said on screen, once a run.
+TEST_F(MainSceneTest, AStoreThatCannotKeepProgressIsToldOnScreenOnce) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("mb-cannot-save-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "blocker") << "a file where the store's folder should be";
+    Store().Open(dir / "blocker" / "settings.db");
+    const auto hint = [this] { return engine.Module<Observables>().Read("hint").value_or(""); };
+
+    StartScene();
+    EXPECT_EQ(hint().rfind("Progress cannot be saved: ", 0), 0u) << hint();
+    Seconds(4);
+    EXPECT_EQ(hint(), "");
+    engine.SendApplicationFocus(false);  // a save that fails again
+    engine.SendApplicationFocus(true);
+    Frames(1);
+    EXPECT_EQ(hint(), "") << "told once";
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -91,6 +92,11 @@ int RunConstant(sqlite3* db, const char* sql, std::string* firstColumn = nullptr
 
 // --- Opening ---
 
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
 enum class Verdict { OK, BROKEN, UNAVAILABLE };
 
 // Errors that say the file itself is bad; anything else (busy, I/O, read-only, out of memory)
@@ -115,6 +121,7 @@ struct Attempt {
     std::string reason;
     sqlite3* db = nullptr;
     int skippedRows = 0;
+    bool valuesRead = false;  // the file's values are in the map
 };
 
 Attempt Fail(Attempt attempt, int rc, std::string what) {
@@ -194,6 +201,15 @@ int LoadRows(sqlite3* db, Map& values, int& skipped) {
 template <class Map>
 Attempt TryOpen(const fs::path& file, Map& values) {
     Attempt a;
+    // A file we may not read or write (another user's, no permissions, a read-only file system)
+    // is someone's store all the same: it is left where it is.
+    std::error_code ec;
+    if (Exists(file) && !fs::is_directory(file, ec) && access(file.c_str(), R_OK) != 0 &&
+        (errno == EACCES || errno == EPERM)) {
+        a.verdict = Verdict::UNAVAILABLE;
+        a.reason = "no permission to read it";
+        return a;
+    }
     int rc =
         sqlite3_open_v2(file.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Fail(std::move(a), rc, "cannot open");
@@ -227,6 +243,13 @@ Attempt TryOpen(const fs::path& file, Map& values) {
     const bool fresh = objects == 0 && appId == 0 && version == 0;
     if (!fresh) {
         if (appId != APPLICATION_ID) return Reject(std::move(a), "not a settings store");
+        if (version > SCHEMA_VERSION) {
+            // A newer game wrote it: going back to an older one must not look like a reset.
+            a.verdict = Verdict::UNAVAILABLE;
+            a.reason = "written by a newer version of the game (store version " +
+                       std::to_string(version) + ")";
+            return a;
+        }
         if (version != SCHEMA_VERSION) {
             return Reject(std::move(a), "unknown store version " + std::to_string(version));
         }
@@ -245,6 +268,7 @@ Attempt TryOpen(const fs::path& file, Map& values) {
             return Fail(std::move(a), rc, "cannot read values");
         }
     }
+    a.valuesRead = true;
 
     // The file is ours from here on; failures now are about using it, not about its content.
     if (sqlite3_db_readonly(a.db, "main") == 1) {
@@ -268,11 +292,6 @@ Attempt TryOpen(const fs::path& file, Map& values) {
 }
 
 // --- Moving a broken file aside ---
-
-bool Exists(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
-}
 
 // Makes a rename or file creation in `dir` durable.
 void SyncDirectory(const fs::path& dir) {
@@ -506,7 +525,11 @@ bool SettingsStore::Save() {
     if (dirty_.empty() && !clearAll_) return true;
     const Batch batch = TakeBatch();
     std::string error;
-    if (Commit(batch, error)) return true;
+    if (Commit(batch, error)) {
+        lastFailure_.clear();
+        return true;
+    }
+    lastFailure_ = error;
     LogKept("save", error, batch.changes.size() + (batch.clearAll ? 1 : 0));
     // Kept for the next save, unless written again since.
     clearAll_ = clearAll_ || batch.clearAll;
@@ -583,6 +606,7 @@ void SettingsStore::WaitForWriter() {
     // What the writer could not write is pending again; a newer write of the same key is the one
     // memory holds, so marking the key is enough.
     for (const auto& [batch, error] : failed_) {
+        lastFailure_ = error;
         LogKept("background save", error, batch.changes.size() + (batch.clearAll ? 1 : 0));
         if (batch.clearAll) {
             clearAll_ = true;
@@ -625,6 +649,12 @@ bool SettingsStore::WriteBatch(const Batch& batch) {
         if (StepOnce(stmt) != SQLITE_DONE) return false;
     }
     return StepOnce(commit_) == SQLITE_DONE;
+}
+
+std::optional<std::string> SettingsStore::Problem() const {
+    if (backing_ == Backing::UNAVAILABLE) return unavailableReason_;
+    if (!lastFailure_.empty()) return lastFailure_;
+    return std::nullopt;
 }
 
 std::optional<std::string> SettingsStore::ValueText(std::string_view key) const {

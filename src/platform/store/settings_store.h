@@ -96,6 +96,9 @@ class SettingsStore final : public KeyValueStore {
     const std::filesystem::path& Path() const { return path_; }
     // Where a broken store file was moved on Open, if it was.
     std::optional<std::string> MovedAsidePath() const { return movedAside_; }
+    // Why progress cannot be kept now (the file cannot be used, or the last save failed), or
+    // nothing while saves work.
+    std::optional<std::string> Problem() const;
 
   private:
     struct StringHash {
@@ -134,6 +137,7 @@ class SettingsStore final : public KeyValueStore {
     std::optional<std::string> movedAside_;
     Backing backing_ = Backing::MEMORY;
     std::string unavailableReason_;
+    std::string lastFailure_;  // of the last save, "" after a successful one
 
     std::unordered_map<std::string, Value, StringHash, std::equal_to<>> values_;
     KeySet dirty_;           // keys written or deleted since the last Save

@@ -562,7 +562,6 @@ TEST_F(SettingsStoreTest, BrokenFileIsMovedAsideAndAFreshStoreWorks) {
         {"our layout, not marked as ours", MakeUnmarkedCopyOfOurLayout},
         {"our mark, other table", MakeOtherTableUnderOurMark},
         {"our mark, extra trigger", MakeExtraTriggerUnderOurMark},
-        {"newer version", MakeFutureVersion},
         {"damaged table pages", MakeDamagedTable},
         {"damaged free list", MakeDamagedFreeList},
     };
@@ -698,6 +697,39 @@ TEST_F(SettingsStoreTest, StoredValueOfUnknownTypeIsIgnored) {
     store = Reopen();
     ASSERT_EQ(logs_.size(), 1u);
     EXPECT_THAT(logs_[0], HasSubstr("ignored 2 "));
+}
+
+// A store that is sound but cannot be used now is someone's progress: it stays where it is, the
+// saves fail and say why, and it is there again once the cause is gone.
+TEST_F(SettingsStoreTest, AStoreOfANewerVersionIsLeftAloneAndSavesSayWhy) {
+    MakeFutureVersion(File());
+    const std::string before = ReadBytes(File());
+    auto store = Reopen();
+    EXPECT_FALSE(store->MovedAsidePath().has_value());
+    ASSERT_TRUE(store->Problem().has_value());
+    EXPECT_THAT(*store->Problem(), HasSubstr("newer version"));
+    store->SetInt("coins", 5);
+    EXPECT_FALSE(store->Save());
+    store.reset();
+    EXPECT_EQ(ReadBytes(File()), before);
+}
+
+TEST_F(SettingsStoreTest, AStoreWithoutPermissionIsLeftAlone) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+    {
+        auto store = Reopen();
+        store->SetInt("coins", 321);
+        ASSERT_TRUE(store->Save());
+    }
+    fs::permissions(File(), fs::perms::none);
+    {
+        auto store = Reopen();
+        EXPECT_FALSE(store->MovedAsidePath().has_value());
+        ASSERT_TRUE(store->Problem().has_value());
+        EXPECT_FALSE(store->Save());
+    }
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Reopen()->GetInt("coins"), 321);
 }
 
 }  // namespace
