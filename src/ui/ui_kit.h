@@ -30,7 +30,8 @@ Text& AddText(GameObject& parent, std::string_view name, Rect r, std::string_vie
               Color color, bool bold = false);
 // An alpha track for a form's fade, eased smoothly.
 Track AlphaTrack(const std::string& target, std::vector<Keyframe> keys);
-// Paths (from `path`, the object's own) of every object under `object` that has a colour to fade.
+// Paths (from `path`, the object's own; "" for the object itself) of every object under `object`
+// that has a colour to fade, leaving out each subtree whose own state machine fades it.
 void CollectFaded(const GameObject& object, const std::string& path, std::vector<std::string>& out);
 
 // How a form moves: state lengths in seconds and how far the panel overshoots as it opens and
