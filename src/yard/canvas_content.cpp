@@ -144,13 +144,16 @@ void BuildNameField(GameObject& canvas, MainCanvasParts& parts) {
 
 void BuildHint(GameObject& canvas, MainCanvasParts& parts) {
     GameObject& holder = Place(canvas, N::HINT, {0, 0, 1080, 1920}).GetGameObject();
-    RectTransform& panelRect = Place(holder, N::HINT_PANEL, {50, 1330, 980, 180});
+    constexpr Rect AT = Hint::PANEL_RECT;
+    RectTransform& panelRect = Place(holder, N::HINT_PANEL, AT);
     GameObject& panel = panelRect.GetGameObject();
     panel.AddComponent<Image>("rounded", Color::Rgb(255, 255, 255, 250)).raycastTarget = false;
-    AddImage(panel, "Hint_Icon_Back", {22, 25, 130, 130}, "circle", Color::Rgb(255, 236, 170));
-    parts.hintIcon = &AddImage(panel, "Hint_Icon", {37, 40, 100, 100}, "milk");
-    parts.hintText = &AddText(panel, N::HINT_TEXT, {170, 10, 790, 160}, "", 40, INK,
-                              TextAnchor::MiddleLeft, true);
+    const float icon = AT.height - 30;
+    AddImage(panel, "Hint_Icon_Back", {18, 15, icon, icon}, "circle", Color::Rgb(255, 236, 170));
+    parts.hintIcon = &AddImage(panel, "Hint_Icon", {30, 27, icon - 24, icon - 24}, "milk");
+    parts.hintText =
+        &AddText(panel, N::HINT_TEXT, {icon + 40, 8, AT.width - icon - 64, AT.height - 16}, "", 40,
+                 INK, TextAnchor::MiddleLeft, true);
     parts.hintText->bestFit = true;
     parts.hintText->bestFitMinSize = 36;
     parts.hintAnimator = &panel.AddComponent<Animator>(HintPanelController());
