@@ -1,5 +1,7 @@
 #include "ui/ui_kit.h"
 
+#include <algorithm>
+
 namespace mb {
 
 std::shared_ptr<const AnimatorController> ButtonController() {
@@ -60,6 +62,8 @@ Text& AddText(GameObject& parent, std::string_view name, Rect r, std::string_vie
     t.alignment = TextAnchor::MiddleCenter;
     t.bold = bold;
     t.raycastTarget = false;
+    t.bestFit = true;
+    t.bestFitMinSize = std::min(size, SMALLEST_TEXT);
     return t;
 }
 

@@ -2,6 +2,7 @@
 // level circle and About along the top, the cow's name under them, the hint panel, then at the
 // bottom the milk slider with the bucket, the four need circles and the shop and games buttons.
 // Every touch target is at least 120 px and every text at least 36 px.
+#include <algorithm>
 #include <string>
 
 #include "cow/cow_yard_content.h"
@@ -35,6 +36,8 @@ Text& AddText(GameObject& parent, std::string_view name, Rect r, const std::stri
     t.alignment = alignment;
     t.bold = bold;
     t.raycastTarget = false;
+    t.bestFit = true;
+    t.bestFitMinSize = std::min(size, ui_kit::SMALLEST_TEXT);
     return t;
 }
 
@@ -248,8 +251,8 @@ void BuildSleepVideoOffer(GameObject& canvas, MainCanvasParts& parts) {
         Place(canvas, CowYardNames::SLEEP_VIDEO_AD_OFFER, {850, 660, 200, 160}).GetGameObject();
     ButtonParts button = AddButton(offer, CowYardNames::BUTTON_SLEEP_VIDEO_AD, {0, 10, 200, 150},
                                    "rounded", PURPLE_BUTTON, parts);
-    AddImage(*button.object, "Icon", {10, 30, 90, 90}, "video");
-    AddText(*button.object, "Label", {92, 25, 104, 100}, "+50%", 40, WHITE,
+    AddImage(*button.object, "Icon", {6, 37, 76, 76}, "video");
+    AddText(*button.object, "Label", {82, 25, 116, 100}, "+50%", 40, WHITE,
             TextAnchor::MiddleCenter, true);
 }
 
