@@ -64,6 +64,8 @@ Text& AddText(GameObject& parent, std::string_view name, Rect r, std::string_vie
     t.alignment = alignment;
     t.bold = bold;
     t.raycastTarget = false;
+    t.bestFit = true;
+    t.bestFitMinSize = std::min(size, ui_kit::SMALLEST_TEXT);
     return t;
 }
 
@@ -450,19 +452,21 @@ void BuildShopForm(GameObject& root) {
 
 // --- Houses form ---
 
-constexpr Vec2 HOUSES_PANEL{1000, 1600};
+// Low enough to open under the hint's place.
+constexpr Vec2 HOUSES_PANEL{1000, 1520};
 
 void BuildHousesForm(GameObject& root) {
     FormParts parts = BeginForm(root, HOUSES_PANEL, "Houses");
     GameObject& panel = *parts.panel;
     ShopHouses& houses = root.AddComponent<ShopHouses>();
 
-    GameObject& items = Place(panel, "Items", {30, 40, 940, 1380}).GetGameObject();
+    constexpr Rect ITEMS{30, 30, 940, 1300};
+    GameObject& items = Place(panel, "Items", ITEMS).GetGameObject();
     houses.transLayout = &items;
-    constexpr float W = 300, H = 330, GAP = 20;
+    constexpr float W = 300, H = 310, GAP = 20;
     auto slot = [&](int i) {
         return Rect{static_cast<float>(i % 3) * (W + GAP),
-                    1380 - H - static_cast<float>(i / 3) * (H + 12), W, H};
+                    ITEMS.height - H - static_cast<float>(i / 3) * (H + 10), W, H};
     };
     for (int n = 0; n < CustomizeMainScene::HOUSE_COUNT; ++n) {
         const HouseLook& look = HouseLookOf(n);
@@ -473,8 +477,8 @@ void BuildHousesForm(GameObject& root) {
     }
     // The free slot after the houses names the row of windmills below it.
     const Rect note = slot(CustomizeMainScene::HOUSE_COUNT);
-    AddText(panel, "Text_Windmills", {note.x + 30, note.y + 40 + 100, W, 120}, "Windmills\nbelow",
-            44, SOFT_INK);
+    AddText(panel, "Text_Windmills", {ITEMS.x + note.x, ITEMS.y + note.y + (H - 120) / 2, W, 120},
+            "Windmills\nbelow", 44, SOFT_INK);
     for (int n = 0; n < CustomizeMainScene::WINDMILL_COUNT; ++n) {
         const WindmillLook& look = WindmillLookOf(n);
         ItemCard(items, std::string(MainPrefs::PREF_PREFIX_WINDMILL_) + std::to_string(n),

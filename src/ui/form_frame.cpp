@@ -1,7 +1,10 @@
 #include "ui/form_frame.h"
 
+#include <algorithm>
+
 #include "ui/events_manager.h"
 #include "ui/form_components.h"
+#include "ui/hint.h"
 
 namespace mb::ui_kit {
 
@@ -26,7 +29,9 @@ FormParts BeginForm(GameObject& root, Vec2 panelSize, float lift) {
     GameObject& panel = root.CreateChild(std::string(FORM_PANEL));
     auto& rt = panel.AddComponent<RectTransform>();
     rt.sizeDelta = panelSize;
-    rt.anchoredPosition = {0, lift};
+    constexpr float GAP = 8;
+    const float highest = Hint::PANEL_RECT.y - GAP - REFERENCE_HEIGHT / 2 - panelSize.y / 2;
+    rt.anchoredPosition = {0, std::min(lift, highest)};
     panel.AddComponent<Image>("rounded", PANEL_WHITE);
     parts.panel = &panel;
     return parts;

@@ -26,7 +26,8 @@ struct FormParts {
     EventsManager* events = nullptr;
 };
 
-// The backdrop, the record, the dispatcher and the panel (`lift` px above the screen's middle).
+// The backdrop, the record, the dispatcher and the panel (`lift` px above the screen's middle,
+// less when that would reach into the hint's place: a hint must not cover the form's top).
 FormParts BeginForm(GameObject& root, Vec2 panelSize, float lift = 40);
 // A round close button with the cross icon.
 Button& AddCloseButton(GameObject& parent, std::string_view name, Rect r);

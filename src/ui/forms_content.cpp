@@ -24,6 +24,7 @@ constexpr Color WHITE{1, 1, 1, 1};
 constexpr Color RIBBON = Color::Rgb(255, 190, 72);
 constexpr Color SOFT_SKY = Color::Rgb(226, 242, 255);
 constexpr Color EXIT_RED = Color::Rgb(244, 112, 102);
+constexpr Color COIN_GOLD = Color::Rgb(232, 160, 20);
 
 using ui_kit::Place;
 
@@ -75,18 +76,20 @@ void BuildLevelUpForm(GameObject& root) {
     message.bestFit = true;
     message.bestFitMinSize = 36;
 
-    // What the level brings: the unlocked item's picture over the coins won otherwise.
-    AddImage(panel, "Reward_Back", {340, 180, 240, 240}, "circle", SOFT_SKY);
-    AddImage(panel, "Reward_Coin", {385, 225, 150, 150}, "coin", WHITE);
-    GameObject& picture = Place(panel, F::RAW_IMAGE_UNLOCKED, {370, 210, 180, 180}).GetGameObject();
+    // What the level brings: the unlocked item's picture over the coin, and the coins it pays.
+    AddImage(panel, "Reward_Back", {220, 180, 240, 240}, "circle", SOFT_SKY);
+    AddImage(panel, "Reward_Coin", {265, 225, 150, 150}, "coin", WHITE);
+    GameObject& picture = Place(panel, F::RAW_IMAGE_UNLOCKED, {250, 210, 180, 180}).GetGameObject();
     RawImage& raw = picture.AddComponent<RawImage>();
     raw.raycastTarget = false;
+    Text& coins =
+        AddText(panel, F::TEXT_LEVEL_UP_COINS, {480, 180, 240, 240}, "", 88, COIN_GOLD, true);
 
     Button& share = AddButton(panel, F::BUTTON_LEVEL_UP_SHARE, {230, 36, 460, 128}, GREEN_BUTTON,
                               F::TEXT_SHARE);
     Button& close = AddCloseButton(panel, F::BUTTON_X, {772, 932, 130, 130});
 
-    c.textComponents = {&level, &message};
+    c.textComponents = {&level, &message, &coins};
     c.rawImageComponents = {&raw};
     c.buttonComponents = {&share, &close};
     FinishForm(parts);

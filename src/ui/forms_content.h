@@ -28,6 +28,7 @@ struct MainForms {
     static constexpr std::string_view BUTTON_EXIT_OK = "Button_Exit_OK";
     static constexpr std::string_view TEXT_LEVEL_UP_LEVEL = "Text_Level_Up_Level";
     static constexpr std::string_view TEXT_LEVEL_UP_MESSAGE = "Text_Level_Up_Message";
+    static constexpr std::string_view TEXT_LEVEL_UP_COINS = "Text_Level_Up_Coins";
     static constexpr std::string_view RAW_IMAGE_UNLOCKED = "RawImage_Unlocked";
     static constexpr std::string_view TEXT_EXIT_TITLE = "Text_Exit_Title";
     static constexpr std::string_view GAME_TIC_TAC_TOE = "Game_Tic_Tac_Toe";

@@ -6,6 +6,7 @@
 #include "platform/engine/services.h"
 #include "ui/events_manager.h"
 #include "ui/form_controller.h"
+#include "ui/hint.h"
 
 namespace mb {
 
@@ -46,6 +47,7 @@ void FormsManager::HideForm() {
 Routine FormsManager::IHideForm(Handle<GameObject> form, Handle<Animator> animator) {
     if (FormController* controller = formControllers[LastOpenedFormIndex])
         controller->OnFormHiding();
+    if (Hint* shown = hint.Get()) shown->CloseHint();
 
     if (Animator* a = animator.Get()) {
         // A second HideForm while closing must not start the motion over.

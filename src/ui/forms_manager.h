@@ -19,6 +19,7 @@ namespace mb {
 
 class EventsManager;
 class FormController;
+class Hint;
 
 class FormsManager : public Component {
   public:
@@ -41,6 +42,8 @@ class FormsManager : public Component {
     Handle<RectTransform> parentCanvasForms;
     std::array<std::string, FORM_COUNT> formTemplates;
     std::array<FormController*, FORM_COUNT> formControllers{};
+    // The scene's hint: a hint showing when a form closes spoke for that form and goes with it.
+    Handle<Hint> hint;
 
     // The scene's dispatcher; a form's own dispatcher takes its table from it.
     EventsManager* eventsManager = nullptr;

@@ -43,8 +43,20 @@ Routine Hint::IShowHint(std::string icon, std::string text) {
     if (AudioSource* sound = audioHint.Get()) sound->Play();
 
     co_await WaitSeconds(HINT_WAIT_TIME);
+    numerator = StartRoutine(ICloseHint());
+}
 
-    if (Animator* animator = hintAnimator.Get()) animator->Play(STATE_CLOSE);
+void Hint::CloseHint() {
+    const GameObject* panel = hint.Get();
+    if (panel == nullptr || !panel->ActiveSelf()) return;
+    StopRoutine(numerator);
+    numerator = StartRoutine(ICloseHint());
+}
+
+Routine Hint::ICloseHint() {
+    if (Animator* animator = hintAnimator.Get();
+        animator != nullptr && !animator->GetCurrentStateInfo(0).IsName(STATE_CLOSE))
+        animator->Play(STATE_CLOSE);
     co_await WaitUntil([self = Handle<Hint>(this)] {
         const Hint* h = self.Get();
         return h == nullptr || h->IsEndPlayingAnimation();

@@ -29,6 +29,10 @@ class Hint : public Component {
     static constexpr float HINT_WAIT_TIME = 3.0f;
     static constexpr std::string_view STATE_CLOSE = MainPrefs::ANIMATION_CLOSE;
     static constexpr std::string_view OBSERVABLE_HINT = "hint";
+    // The panel's place at the 1080 x 1920 reference: across the screen under the top bar, clear
+    // of the seasonal buttons, and above every form (they open below this), so a hint never
+    // covers the cards or buttons it talks about.
+    static constexpr Rect PANEL_RECT{40, 1578, 1000, 140};
 
     // Texts, exactly as shown. "{0}" stands for a number (WithNumber).
     static constexpr std::string_view HINT_TEXT_THE_COW_IS_MILKING = "The cow is milking now.";
@@ -80,6 +84,8 @@ class Hint : public Component {
     RoutineHandle numerator;  // the running hint routine, if any
 
     void ShowHint(std::string_view icon, std::string_view text);
+    // Closes a showing hint at once (the form it spoke for went away); nothing while none shows.
+    void CloseHint();
     void ShowVideoReward(int rewardCoinsCount);
     void HideVideoRewardHint();
     // The panel's layer-0 state has played past its end and no transition runs. True without
@@ -99,6 +105,7 @@ class Hint : public Component {
 
   private:
     Routine IShowHint(std::string icon, std::string text);
+    Routine ICloseHint();
 };
 
 }  // namespace mb

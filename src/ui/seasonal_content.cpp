@@ -40,6 +40,8 @@ Text& AddText(GameObject& parent, std::string_view name, Rect r, std::string_vie
     t.alignment = TextAnchor::MiddleCenter;
     t.bold = true;
     t.raycastTarget = false;
+    t.bestFit = true;
+    t.bestFitMinSize = std::min(size, ui_kit::SMALLEST_TEXT);
     return t;
 }
 

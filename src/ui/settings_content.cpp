@@ -27,6 +27,8 @@ using S = SettingsForms;
 constexpr Color WHITE{1, 1, 1, 1};
 constexpr Color RIBBON = Color::Rgb(120, 196, 250);
 constexpr Color SOFT_SKY = Color::Rgb(226, 242, 255);
+// Pale enough for both label colours, clearly apart from the white panel.
+constexpr Color SOUND_FACE = Color::Rgb(206, 232, 252);
 constexpr Color STAR_GOLD = Color::Rgb(255, 200, 60);
 
 using ui_kit::Place;
@@ -34,18 +36,6 @@ using ui_kit::Place;
 using ui_kit::AddImage;
 
 using ui_kit::AddText;
-
-// Paths (from `object`, "" for itself) of every object under it that has a colour to fade. A
-// face button fades by its face's own state machine: the sound toggle changes its name, which
-// would break any path through it.
-void CollectFaded(const GameObject& object, const std::string& path,
-                  std::vector<std::string>& out) {
-    if (object.GetComponent<Button>() != nullptr && object.GetTransform().Find("Face") != nullptr)
-        return;
-    if (object.GetComponent<Graphic>() != nullptr) out.push_back(path);
-    for (const auto& child : object.Children())
-        CollectFaded(*child, path.empty() ? child->Name() : path + "/" + child->Name(), out);
-}
 
 using ui_kit::AlphaTrack;
 
@@ -57,6 +47,9 @@ struct FaceButton {
 };
 
 FaceButton AddFaceButton(GameObject& parent, std::string_view name, Rect r, Color color) {
+    // The lip beside the button, not in it: the button's child 0 is its face.
+    AddImage(parent, std::string(name) + "_Lip", {r.x, r.y - 8, r.width, r.height}, "rounded",
+             Lerp(color, Color{0, 0, 0, 1}, 0.2f));
     RectTransform& rt = Place(parent, name, r);
     GameObject& o = rt.GetGameObject();
     // Invisible: the face draws the button, this only catches the press.
@@ -66,13 +59,14 @@ FaceButton AddFaceButton(GameObject& parent, std::string_view name, Rect r, Colo
     face.AddComponent<RectTransform>().Stretch();
     Image& faceImage = face.AddComponent<Image>("rounded", color);
     faceImage.raycastTarget = false;
-    AddImage(face, "Lip", {0, -8, r.width, 8}, "rounded", Lerp(color, Color{0, 0, 0, 1}, 0.2f));
     return {&button, &face};
 }
 
+// A face fades by its own state machine, which the form's fade then leaves alone: the sound
+// toggle changes its name, which would break any path through it.
 void FinishFace(GameObject& face) {
     std::vector<std::string> faded;
-    CollectFaded(face, "", faded);
+    ui_kit::CollectFaded(face, "", faded);
     face.AddComponent<Animator>(SettingsButtonFaceController(faded));
 }
 
@@ -146,8 +140,7 @@ void BuildAboutForm(GameObject& root) {
     picture.raycastTarget = false;
 
     FaceButton sound =
-        AddFaceButton(panel, SettingsManager::BUTTON_SOUND_ON, {160, 470, 600, 150}, WHITE);
-    sound.face->GetComponent<Image>()->color = Color::Rgb(246, 246, 250);
+        AddFaceButton(panel, SettingsManager::BUTTON_SOUND_ON, {160, 470, 600, 150}, SOUND_FACE);
     AddImage(*sound.face, "Icon", {40, 25, 100, 100}, "sound_on", INK);
     Text& label = AddText(*sound.face, S::TEXT_SOUND, {150, 0, 420, 150},
                           SettingsManager::TEXT_SOUND_OFF, 58, CIRCLE_RED, true);

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/character_audio_manager.h"
-#include "core/pet_record.h"
 #include "core/game_config.h"
+#include "core/pet_record.h"
 #include "outreach/app_store.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"

@@ -1,5 +1,7 @@
 #include "ui/ui_kit.h"
 
+#include <algorithm>
+
 namespace mb {
 
 std::shared_ptr<const AnimatorController> ButtonController() {
@@ -60,6 +62,8 @@ Text& AddText(GameObject& parent, std::string_view name, Rect r, std::string_vie
     t.alignment = TextAnchor::MiddleCenter;
     t.bold = bold;
     t.raycastTarget = false;
+    t.bestFit = true;
+    t.bestFitMinSize = std::min(size, SMALLEST_TEXT);
     return t;
 }
 
@@ -72,11 +76,28 @@ Track AlphaTrack(const std::string& target, std::vector<Keyframe> keys) {
     return t;
 }
 
+namespace {
+
+bool FadesItself(const GameObject& object) {
+    const Animator* animator = object.GetComponent<Animator>();
+    if (animator == nullptr || animator->Controller() == nullptr) return false;
+    for (const AnimatorLayer& layer : animator->Controller()->layers)
+        for (const AnimatorState& state : layer.states)
+            for (const Track& track : state.tracks)
+                if (track.property == AnimProperty::Alpha) return true;
+    return false;
+}
+
+}  // namespace
+
 void CollectFaded(const GameObject& object, const std::string& path,
                   std::vector<std::string>& out) {
+    // Two state machines fading one colour fight: the second takes the first's faded-out alpha
+    // as its base and keeps the graphic invisible for good.
+    if (FadesItself(object)) return;
     if (object.GetComponent<Graphic>() != nullptr) out.push_back(path);
     for (const auto& child : object.Children())
-        CollectFaded(*child, path + "/" + child->Name(), out);
+        CollectFaded(*child, path.empty() ? child->Name() : path + "/" + child->Name(), out);
 }
 
 std::shared_ptr<const AnimatorController> FormFadeController(std::string name,

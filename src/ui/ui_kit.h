@@ -20,17 +20,21 @@ std::shared_ptr<const AnimatorController> FormButtonController();
 
 namespace ui_kit {
 
+// The smallest text a player is asked to read, at the reference resolution.
+inline constexpr int SMALLEST_TEXT = 36;
+
 // A child with a RectTransform covering `r`.
 RectTransform& Place(GameObject& parent, std::string_view name, Rect r);
 // A picture that lets presses through to what lies under it.
 Image& AddImage(GameObject& parent, std::string_view name, Rect r, const std::string& sprite,
                 Color color);
-// A centred label that lets presses through.
+// A centred label that lets presses through; it shrinks to fit its box, down to SMALLEST_TEXT.
 Text& AddText(GameObject& parent, std::string_view name, Rect r, std::string_view text, int size,
               Color color, bool bold = false);
 // An alpha track for a form's fade, eased smoothly.
 Track AlphaTrack(const std::string& target, std::vector<Keyframe> keys);
-// Paths (from `path`, the object's own) of every object under `object` that has a colour to fade.
+// Paths (from `path`, the object's own; "" for the object itself) of every object under `object`
+// that has a colour to fade, leaving out each subtree whose own state machine fades it.
 void CollectFaded(const GameObject& object, const std::string& path, std::vector<std::string>& out);
 
 // How a form moves: state lengths in seconds and how far the panel overshoots as it opens and

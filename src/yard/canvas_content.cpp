@@ -2,6 +2,7 @@
 // level circle and About along the top, the cow's name under them, the hint panel, then at the
 // bottom the milk slider with the bucket, the four need circles and the shop and games buttons.
 // Every touch target is at least 120 px and every text at least 36 px.
+#include <algorithm>
 #include <string>
 
 #include "cow/cow_yard_content.h"
@@ -35,6 +36,8 @@ Text& AddText(GameObject& parent, std::string_view name, Rect r, const std::stri
     t.alignment = alignment;
     t.bold = bold;
     t.raycastTarget = false;
+    t.bestFit = true;
+    t.bestFitMinSize = std::min(size, ui_kit::SMALLEST_TEXT);
     return t;
 }
 
@@ -144,13 +147,16 @@ void BuildNameField(GameObject& canvas, MainCanvasParts& parts) {
 
 void BuildHint(GameObject& canvas, MainCanvasParts& parts) {
     GameObject& holder = Place(canvas, N::HINT, {0, 0, 1080, 1920}).GetGameObject();
-    RectTransform& panelRect = Place(holder, N::HINT_PANEL, {50, 1330, 980, 180});
+    constexpr Rect AT = Hint::PANEL_RECT;
+    RectTransform& panelRect = Place(holder, N::HINT_PANEL, AT);
     GameObject& panel = panelRect.GetGameObject();
     panel.AddComponent<Image>("rounded", Color::Rgb(255, 255, 255, 250)).raycastTarget = false;
-    AddImage(panel, "Hint_Icon_Back", {22, 25, 130, 130}, "circle", Color::Rgb(255, 236, 170));
-    parts.hintIcon = &AddImage(panel, "Hint_Icon", {37, 40, 100, 100}, "milk");
-    parts.hintText = &AddText(panel, N::HINT_TEXT, {170, 10, 790, 160}, "", 40, INK,
-                              TextAnchor::MiddleLeft, true);
+    const float icon = AT.height - 30;
+    AddImage(panel, "Hint_Icon_Back", {18, 15, icon, icon}, "circle", Color::Rgb(255, 236, 170));
+    parts.hintIcon = &AddImage(panel, "Hint_Icon", {30, 27, icon - 24, icon - 24}, "milk");
+    parts.hintText =
+        &AddText(panel, N::HINT_TEXT, {icon + 40, 8, AT.width - icon - 64, AT.height - 16}, "", 40,
+                 INK, TextAnchor::MiddleLeft, true);
     parts.hintText->bestFit = true;
     parts.hintText->bestFitMinSize = 36;
     parts.hintAnimator = &panel.AddComponent<Animator>(HintPanelController());
@@ -245,8 +251,8 @@ void BuildSleepVideoOffer(GameObject& canvas, MainCanvasParts& parts) {
         Place(canvas, CowYardNames::SLEEP_VIDEO_AD_OFFER, {850, 660, 200, 160}).GetGameObject();
     ButtonParts button = AddButton(offer, CowYardNames::BUTTON_SLEEP_VIDEO_AD, {0, 10, 200, 150},
                                    "rounded", PURPLE_BUTTON, parts);
-    AddImage(*button.object, "Icon", {10, 30, 90, 90}, "video");
-    AddText(*button.object, "Label", {92, 25, 104, 100}, "+50%", 40, WHITE,
+    AddImage(*button.object, "Icon", {6, 37, 76, 76}, "video");
+    AddText(*button.object, "Label", {82, 25, 116, 100}, "+50%", 40, WHITE,
             TextAnchor::MiddleCenter, true);
 }
 

@@ -57,6 +57,7 @@ void LevelUpManager::ShowFormLevelUp() {
         formAccepted_ = !wasOpen && forms->IsFormOpened;
     }
     if (Text* text = FormText(TEXT_SLOT_LEVEL)) text->text = std::to_string(level);
+    if (Text* text = FormText(TEXT_SLOT_COINS)) text->text = "+" + std::to_string(COINS_PER_LEVEL);
 
     if (CharacterAudioManager* audio = main->audioManager) audio->Play(audio->audioLevelUp);
 

@@ -34,6 +34,7 @@ class LevelUpManager : public Component, public FormController {
     // Slots of the level-up form's components record.
     static constexpr size_t TEXT_SLOT_LEVEL = 0;
     static constexpr size_t TEXT_SLOT_MESSAGE = 1;
+    static constexpr size_t TEXT_SLOT_COINS = 2;  // the coins paid, beside the coin picture
     static constexpr size_t RAW_IMAGE_SLOT_UNLOCKED = 0;
 
     // Set by the scene builder.

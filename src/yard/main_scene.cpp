@@ -256,6 +256,7 @@ void BuildMainScene(Scene& scene) {
     FormsManager& forms = root.AddComponent<FormsManager>();
     SetUpMainForms(scene.GetEngine(), forms, *canvas.forms,
                    {.about = &settings, .levelUp = &levelUp, .shop = &shopForms, .games = &values});
+    forms.hint = main.hint;
     main.formsManager = &forms;
 
     Rating& rating = root.AddComponent<Rating>();

@@ -219,6 +219,7 @@ TextLayout TextPainter::Layout(std::span<const TextRun> runs, const TextPlacemen
         lines.push_back(next);
     };
 
+    bool brokeWord = false;
     std::vector<Token> tokens;
     Tokenize(runs, tokens);
     for (const Token& tok : tokens) {
@@ -247,6 +248,7 @@ TextLayout TextPainter::Layout(std::span<const TextRun> runs, const TextPlacemen
             continue;
         }
         // Longer than the whole box: break between characters.
+        brokeWord = true;
         std::string part;
         float partW = 0;
         for (size_t i = 0; i < tok.text.size();) {
@@ -283,7 +285,7 @@ TextLayout TextPainter::Layout(std::span<const TextRun> runs, const TextPlacemen
     out.lines = static_cast<int>(lines.size());
     out.width = widest;
     out.height = total;
-    out.fits = (!wrap || widest <= boxW + 0.5f) && total <= place.box.h + 0.5f;
+    out.fits = (!wrap || widest <= boxW + 0.5f) && total <= place.box.h + 0.5f && !brokeWord;
 
     const float top = place.box.y + (place.box.h - total) * VerticalFactor(alignment);
     const float hf = HorizontalFactor(alignment);

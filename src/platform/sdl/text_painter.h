@@ -37,7 +37,7 @@ struct TextLayout {
     float width = 0, height = 0;  // of the laid-out block
     Vec2 caret;                   // top of a caret after the last character
     float caretHeight = 0;
-    bool fits = true;  // inside the box (width and height)
+    bool fits = true;  // inside the box (width and height), no word broken across lines
 };
 
 struct TextPlacement {
