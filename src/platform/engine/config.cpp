@@ -168,7 +168,16 @@ const std::vector<std::string>& EngineConfigKeys() {
     return paths;
 }
 
+// An installed game keeps its assets under the prefix's share folder, next to its bin folder; a
+// game run from its build folder reads them from the source tree it was built from.
 std::filesystem::path DefaultConfigFile() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed =
+            exe.parent_path().parent_path() / "share" / "meadowby" / "config.json";
+        if (std::filesystem::exists(installed, ec)) return installed;
+    }
     return std::filesystem::path(MEADOWBY_SOURCE_DIR) / "assets" / "config.json";
 }
 
