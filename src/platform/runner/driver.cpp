@@ -448,7 +448,8 @@ std::optional<PlayDriver::Failure> PlayDriver::Execute(const ScriptLine& line) {
         if (at != w.size()) return cannot("extra words after the query");
         std::string shown;
         for (size_t i = 0; i < at; ++i) shown += (i ? " " : "") + w[i];
-        out_ << shown << " = " << *value << "\n";
+        // Flushed at once: a tool reading the run line by line sees each answer as it comes.
+        out_ << shown << " = " << *value << std::endl;
         return std::nullopt;
     }
     return cannot(error.rfind("unknown query", 0) == 0 ? "unknown command " + cmd : error);

@@ -4,12 +4,15 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 #include "platform/engine/log.h"
@@ -343,6 +346,53 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
 
 }  // namespace
 
+// --- One game per store ---
+
+// A store is used by one running game at a time: the game holds an advisory lock on a file next
+// to it for as long as the store is open. Within one process the lock is shared (a store may be
+// reopened before the old object goes), so it is counted here.
+class StoreLocks {
+  public:
+    // False when another process holds the store.
+    bool Acquire(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        auto it = held_.find(path);
+        if (it != held_.end()) {
+            ++it->second.users;
+            return true;
+        }
+        const int fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Without a lock file (a read-only folder) nothing can be saved anyway; let it pass.
+        if (fd < 0) return true;
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return errno != EWOULDBLOCK;
+        }
+        held_.emplace(path, Held{fd, 1});
+        return true;
+    }
+    void Release(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        auto it = held_.find(path);
+        if (it == held_.end() || --it->second.users > 0) return;
+        ::close(it->second.fd);  // closing drops the lock
+        held_.erase(it);
+    }
+
+  private:
+    struct Held {
+        int fd;
+        int users;
+    };
+    std::mutex mutex_;
+    std::map<std::string, Held> held_;
+};
+
+StoreLocks& Locks() {
+    static StoreLocks locks;
+    return locks;
+}
+
 // --- Open and close ---
 
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
@@ -362,6 +412,19 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
             file.string(), store->unavailableReason_);
         return store;
     }
+
+    if (!Locks().Acquire(file.string())) {
+        // Read what is there, touch nothing: the other game owns the file.
+        Attempt look = TryOpen(file, store->values_);
+        if (look.verdict != Verdict::OK) store->values_.clear();
+        sqlite3_close_v2(look.db);
+        store->unavailableReason_ = "another game is using this save";
+        Log("settings store {} cannot be used ({}); starting with what could be read, saves will "
+            "fail",
+            file.string(), store->unavailableReason_);
+        return store;
+    }
+    store->locked_ = true;
 
     const bool existed = Exists(file);
     Attempt attempt = TryOpen(file, store->values_);
@@ -431,6 +494,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
 SettingsStore::~SettingsStore() {
     StopWriter();
     Close();
+    if (locked_) Locks().Release(path_.string());
 }
 
 void SettingsStore::Close() {

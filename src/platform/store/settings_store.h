@@ -138,6 +138,7 @@ class SettingsStore final : public KeyValueStore {
     Backing backing_ = Backing::MEMORY;
     std::string unavailableReason_;
     std::string lastFailure_;  // of the last save, "" after a successful one
+    bool locked_ = false;      // holds the one-game lock of path_
 
     std::unordered_map<std::string, Value, StringHash, std::equal_to<>> values_;
     KeySet dirty_;           // keys written or deleted since the last Save

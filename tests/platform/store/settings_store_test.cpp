@@ -733,3 +733,45 @@ TEST_F(SettingsStoreTest, AStoreWithoutPermissionIsLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two games on one data folder: the second reads what is there, says why it cannot save and
+// leaves the first one's store as it is.
+TEST_F(SettingsStoreTest, ASecondGameOnTheSameStoreOnlyReadsIt) {
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t first = fork();
+    if (first == 0) {
+        auto store = Reopen();
+        store->SetInt("coins", 7);
+        if (!store->Save()) _exit(3);
+        char c = 1;
+        if (write(ready[1], &c, 1) != 1) _exit(4);
+        if (read(done[0], &c, 1) != 1) _exit(5);
+        store->SetInt("coins", 8);
+        _exit(store->Save() ? 0 : 6);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    {
+        auto second = Reopen();
+        ASSERT_TRUE(second->Problem().has_value());
+        EXPECT_THAT(*second->Problem(), HasSubstr("another game"));
+        EXPECT_FALSE(second->MovedAsidePath().has_value());
+        EXPECT_EQ(second->GetInt("coins"), 7);
+        second->SetInt("coins", 99);
+        EXPECT_FALSE(second->Save());
+        second->SaveInBackground();
+    }
+    ASSERT_EQ(write(done[1], &c, 1), 1);
+    int status = 0;
+    waitpid(first, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    auto store = Reopen();
+    EXPECT_FALSE(store->Problem().has_value()) << "free again once the first game is gone";
+    EXPECT_EQ(store->GetInt("coins"), 8);
+}
+
+}  // namespace
