@@ -20,7 +20,7 @@ LAYERS = [
     ["platform/runner"],
     ["platform/sdl"],
     ["core"],
-    ["outreach", "ui", "cow", "shop"],
+    ["outreach", "ui", "cow", "shop", "switcher"],
     ["yard"],
     ["app"],
 ]

@@ -1,5 +1,6 @@
 #include "app/game_scenes.h"
 #include "app/showcase_scene.h"
+#include "switcher/placeholder_scenes.h"
 #include "yard/main_scene.h"
 
 namespace mb {
@@ -10,6 +11,8 @@ constexpr int SHOWCASE_BUILD_INDEX = 100;  // after every scene of the game
 
 void RegisterGameScenes(Engine& engine) {
     RegisterMainScene(engine);
+    // The side scenes that have no scene of their own yet come as placeholders.
+    RegisterPlaceholderScenes(engine);
     // Every drawable kind on one screen, for looking at the renderer: --scene Showcase.
     RegisterShowcaseScene(engine, SHOWCASE_BUILD_INDEX);
 }

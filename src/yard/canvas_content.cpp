@@ -1,12 +1,14 @@
 // The main canvas at the 1080 x 1920 reference: the coin counter, the coin-video button, the
 // level circle and About along the top, the cow's name under them, the hint panel, then at the
-// bottom the milk slider with the bucket, the four need circles and the shop and games buttons.
+// bottom the milk slider with the bucket, the four need circles and the shop and games buttons;
+// over everything the loading overlay, hidden until the scene leaves for a side scene.
 // Every touch target is at least 120 px and every text at least 36 px.
 #include <algorithm>
 #include <string>
 
 #include "cow/cow_yard_content.h"
 #include "ui/hint.h"
+#include "ui/loading_overlay.h"
 #include "ui/ui_kit.h"
 #include "yard/main_content.h"
 #include "yard/main_scene.h"
@@ -322,6 +324,8 @@ MainCanvasParts BuildMainCanvas(Scene& scene) {
     forms.Stretch();
     parts.forms = &forms;
     BuildHint(canvas, parts);
+    // Last: while a side scene loads it covers the hint and any form, and takes every press.
+    parts.loading = &BuildLoadingOverlay(canvas, N::LOADING);
     return parts;
 }
 

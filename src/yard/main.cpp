@@ -7,6 +7,8 @@
 #include "platform/engine/engine.h"
 #include "platform/notify/notifications.h"
 #include "shop/shop.h"
+#include "switcher/game_switcher.h"
+#include "switcher/games_manager.h"
 #include "ui/events_manager.h"
 #include "ui/forms_manager.h"
 #include "ui/hint.h"
@@ -33,6 +35,10 @@ void Main::Start() {
         settingsManager->Initialize(*characterValues, *audioManager, *hint, *formsManager);
     if (formsManager && eventsManager) formsManager->Initialize(*eventsManager);
     if (levelUpManager) levelUpManager->Initialize(*this);
+    // Every start is a fresh main scene: no scene opened by the additive route.
+    if (gameSwitcher && characterValues) gameSwitcher->Initialize(*characterValues);
+    if (gamesManager && characterValues && cowController && hint)
+        gamesManager->Initialize(*characterValues, *cowController, *hint);
     if (rating && formsManager) {
         rating->Initialize(*formsManager);
         rating->CheckForRate();

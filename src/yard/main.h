@@ -21,6 +21,8 @@ class CustomizeMainScene;
 class ShopFormsController;
 class SettingsManager;
 class Rating;
+class GamesManager;
+class GameSwitcher;
 class AppStore;
 
 class Main : public Component {
@@ -37,6 +39,8 @@ class Main : public Component {
     ShopFormsController* shopForms = nullptr;
     SettingsManager* settingsManager = nullptr;
     Rating* rating = nullptr;
+    GamesManager* gamesManager = nullptr;
+    GameSwitcher* gameSwitcher = nullptr;
 
     // Found at start (InitNullObjects): the surviving store-links and ads objects.
     Handle<GameObject> appStoreObject;

@@ -2,6 +2,8 @@
 
 #include "cow/cow_controller.h"
 #include "shop/shop.h"
+#include "switcher/game_switcher.h"
+#include "switcher/games_manager.h"
 #include "ui/forms_manager.h"
 #include "ui/rating.h"
 #include "ui/settings_manager.h"
@@ -57,6 +59,15 @@ DispatchRow CowRow(std::string_view name, Main& main) {
             }};
 }
 
+// The games form closes with its animation while the side scene loads; the scene change ends it.
+template <void (GamesManager::*Start)()>
+DispatchRow SideGameRow(std::string_view name, Main& main) {
+    return {name, ANIMATE, [m = &main](GameObject&) {
+                if (m->formsManager) m->formsManager->HideForm();
+                if (m->gamesManager) (m->gamesManager->*Start)();
+            }};
+}
+
 template <void (SettingsManager::*Action)(GameObject&)>
 DispatchRow SettingsRow(std::string_view name, Main& main) {
     return {name, NONE, [m = &main](GameObject& button) {
@@ -82,6 +93,10 @@ std::shared_ptr<const DispatchTable> MainButtonTable(Main& main) {
         CowRow<&CowController::ShowFormShop>("Button_Shop", main),
         CowRow<&CowController::Drink>("Button_Water", main),
         CowRow<&CowController::Eat>("Button_Food", main),
+        {"Button_Fun", ANIMATE,
+         [m](GameObject&) {
+             if (m->gamesManager) m->gamesManager->StartCowBarn();
+         }},
         CowRow<&CowController::SleepOrWakeUp>("Button_Sleep", main),
         CowRow<&CowController::ShowFormGames>("Button_Games", main),
         CowRow<&CowController::StartCowMilking>("Button_Milk_Bucket", main),
@@ -122,6 +137,16 @@ std::shared_ptr<const DispatchTable> MainButtonTable(Main& main) {
          }},
         RatingRow<&Rating::Rate>("Button_Rate", main),
         RatingRow<&Rating::CloseRateForm>("Button_X_Rate", main),
+        {"Game_Tic_Tac_Toe", ANIMATE,
+         [m](GameObject&) {
+             // The form goes at once: the panel opens over the yard, not over a closing form.
+             if (m->formsManager) m->formsManager->HideFormFast();
+             if (m->gameSwitcher) m->gameSwitcher->ShowXOGame();
+         }},
+        SideGameRow<&GamesManager::StartCoop>("Game_Coop", main),
+        SideGameRow<&GamesManager::StartEgg>("Game_Egg", main),
+        SideGameRow<&GamesManager::StartFarm>("Game_Farm", main),
+        SideGameRow<&GamesManager::StartPuzzle>("Game_Puzzle", main),
         {"Button_Exit_OK", ANIMATE,
          [m](GameObject&) {
              if (m->formsManager) m->formsManager->HideApplication();

@@ -51,6 +51,8 @@ struct MainCanvasParts {
     Animator* hintAnimator = nullptr;
 
     RectTransform* forms = nullptr;
+    // The full-screen overlay shown while the scene hands over to a side scene; hidden.
+    GameObject* loading = nullptr;
 };
 
 struct YardParts {

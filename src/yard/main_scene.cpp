@@ -15,6 +15,8 @@
 #include "outreach/app_store.h"
 #include "platform/engine/audio.h"
 #include "shop/shop.h"
+#include "switcher/game_switcher.h"
+#include "switcher/games_manager.h"
 #include "ui/events_manager.h"
 #include "ui/forms_manager.h"
 #include "ui/hint.h"
@@ -30,6 +32,8 @@
 #include "yard/never_darken.h"
 
 namespace mb {
+
+static_assert(MAIN_SCENE == GameSwitcher::SCENE_MAIN, "side scenes come home to this scene");
 
 // --- Objects that outlive scene loads ---
 
@@ -262,6 +266,16 @@ void BuildMainScene(Scene& scene) {
     Rating& rating = root.AddComponent<Rating>();
     rating.rateFormTemplate = SettingsForms::TEMPLATE_RATE;
     main.rating = &rating;
+
+    GamesManager& games = root.AddComponent<GamesManager>();
+    games.loadingObj = canvas.loading;
+    main.gamesManager = &games;
+    // The panel games' host, where a panel finds it by name. The tic-tac-toe panel's template is
+    // named here once the panel exists; until then the entry opens nothing.
+    GameSwitcher& switcher =
+        scene.CreateObject(std::string(MainPrefs::GAME_SWITCHER)).AddComponent<GameSwitcher>();
+    switcher.loading = canvas.loading;
+    main.gameSwitcher = &switcher;
     // After the dispatcher took the canvas's buttons: the seasonal ones are bound on their own.
     BuildSeasonalDecoration(scene, *canvas.canvas, canvas.forms->GetGameObject());
 

@@ -65,6 +65,14 @@ TEST_F(DriverTest, QueriesPrintNameAndValue) {
     EXPECT_EQ(r.out, "pref Coins = 7\nscene = TestYard\nstate Lamp = Off\n");
 }
 
+// Objects of a name, active or not, in the loaded scenes and the one that survives loads.
+TEST_F(DriverTest, CountQueryCountsObjectsOfTheName) {
+    RunResult r = Play("count Lamp\ncount Button_Save\ncount Nowhere\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "count Lamp = 1\ncount Button_Save = 1\ncount Nowhere = 0\n");
+    EXPECT_EQ(Play("count\n").code, 2);
+}
+
 TEST_F(DriverTest, FailedExpectExitsOneNamingTheLineAndBothValues) {
     RunResult r =
         Play("frames 1\n# a comment\nset Coins int 3\nexpect pref Coins == 4\nframes 1\n");

@@ -1,6 +1,6 @@
 // The games form on the real main scene: "Button_Games" opens it while the cow is free, the coop
-// and farm entries bounce when their side scenes have something waiting, "Button_X" closes it,
-// and an entry that has no action of its own only clicks.
+// and farm entries bounce when their side scenes have something waiting and "Button_X" closes it.
+// Where the entries lead is the switcher's (tests/switcher).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,12 +66,6 @@ TEST_F(GamesFormSceneTest, OpensWithItsEntriesAndClosesWithTheCross) {
               Object(F::GAME_COOP).GetComponent<Animator>());
     EXPECT_EQ(record->animatorComponents[F::GAMES_ANIMATOR_FARM].Get(),
               Object(F::GAME_FARM).GetComponent<Animator>());
-
-    // A side game with no action of its own clicks and leaves the form open.
-    Press(F::GAME_PUZZLE);
-    EXPECT_EQ(StateOf(F::GAME_PUZZLE), "Click");
-    Frames(30);
-    EXPECT_EQ(StateOf(FORM), "Idle");
 
     Press("Button_X");
     EXPECT_EQ(StateOf(FORM), "Close");

@@ -86,6 +86,22 @@ GameObject* FindIncludingInactive(Engine& e, std::string_view name) {
     return best;
 }
 
+// Objects with this name, active or not, that are not about to be removed.
+int CountNamed(const GameObject& o, std::string_view name) {
+    int n = o.Name() == name && !o.IsMarkedForDestroy() ? 1 : 0;
+    for (auto& c : o.Children()) n += CountNamed(*c, name);
+    return n;
+}
+
+int CountNamed(Engine& e, std::string_view name) {
+    std::vector<Scene*> scenes = e.LoadedScenes();
+    scenes.push_back(&e.PersistentScene());
+    int n = 0;
+    for (Scene* s : scenes)
+        for (auto& root : s->Roots()) n += CountNamed(*root, name);
+    return n;
+}
+
 Animator* AnimatorOnOrBelow(GameObject& o) {
     if (auto* a = o.GetComponent<Animator>()) return a;
     // Nearest descendant: breadth first.
@@ -283,6 +299,11 @@ std::optional<std::string> PlayDriver::Query(const std::vector<std::string>& w, 
             return std::nullopt;
         }
         return o->ActiveInHierarchy() ? "true" : "false";
+    }
+    if (q == "count") {
+        const std::string* name = argument();
+        if (!name) return std::nullopt;
+        return std::to_string(CountNamed(e, *name));
     }
     if (q == "scene") return e.ActiveScene() ? e.ActiveScene()->Name() : std::string();
     if (q == "hint") return e.Module<Observables>().Read("hint").value_or("");
