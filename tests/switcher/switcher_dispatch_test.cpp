@@ -1,4 +1,4 @@
-// The main dispatcher's rows for the side games sit where Part 3.1's table puts them: "Button_Fun"
+// The main dispatcher's rows for the side games sit at their places in the table: "Button_Fun"
 // between the food and the sleep buttons, the games form's entries after the rating rows and
 // before the exit, tic-tac-toe first; each plays the press animation.
 #include <gtest/gtest.h>
