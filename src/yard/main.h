@@ -22,6 +22,7 @@ class ShopFormsController;
 class SettingsManager;
 class Rating;
 class AppStore;
+class TouchChicken;
 
 class Main : public Component {
   public:
@@ -37,6 +38,7 @@ class Main : public Component {
     ShopFormsController* shopForms = nullptr;
     SettingsManager* settingsManager = nullptr;
     Rating* rating = nullptr;
+    TouchChicken* touchChicken = nullptr;
 
     // Found at start (InitNullObjects): the surviving store-links and ads objects.
     Handle<GameObject> appStoreObject;
