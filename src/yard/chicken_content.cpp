@@ -114,9 +114,9 @@ std::shared_ptr<const AnimatorController> ChickenStates() {
             .To(std::string(N::FLAP), 0.1f)
             .WhenBool(std::string(N::FLYING), true)
             .State(std::string(N::FLAP), 0.22f, LOOP)
-            .Rotation("Chicken_Model/Wing_Left", {{0, REST}, {0.5f, {0, 0, -75}}, {1, REST}},
+            .Rotation("Chicken_Model/Wing_Left", {{0, REST}, {0.5f, {0, 0, -120}}, {1, REST}},
                       Ease::Smooth)
-            .Rotation("Chicken_Model/Wing_Right", {{0, REST}, {0.5f, {0, 0, 75}}, {1, REST}},
+            .Rotation("Chicken_Model/Wing_Right", {{0, REST}, {0.5f, {0, 0, 120}}, {1, REST}},
                       Ease::Smooth)
             .To(std::string(N::WINGS_FOLDED), 0.5f)
             .WhenBool(std::string(N::FLYING), false)
