@@ -17,6 +17,7 @@
 #include "yard/character_values.h"
 #include "yard/level_up_manager.h"
 #include "yard/main_buttons.h"
+#include "yard/touch_chicken.h"
 
 namespace mb {
 
@@ -29,6 +30,7 @@ void Main::Start() {
     if (levelUpManager) levelUpManager->ShowParticles(false);
     if (eventsManager) eventsManager->Initialize(MainButtonTable(*this), audioManager);
     if (characterValues) characterValues->Initialize(*this);
+    if (touchChicken) touchChicken->Initialize(*this);
     if (cowController && characterValues && audioManager && hint && formsManager)
         cowController->Initialize(*characterValues, *audioManager, *hint, *formsManager);
     if (settingsManager && characterValues && audioManager && hint && formsManager)
@@ -68,6 +70,7 @@ void Main::Update() {
     }
     if (characterValues) characterValues->Processing();
     if (cowController) cowController->Processing();
+    if (touchChicken) touchChicken->Processing();
 }
 
 // The surviving objects are looked up by name at every start: each new main scene brings copies

@@ -24,6 +24,7 @@ class Rating;
 class GamesManager;
 class GameSwitcher;
 class AppStore;
+class TouchChicken;
 
 class Main : public Component {
   public:
@@ -41,6 +42,7 @@ class Main : public Component {
     Rating* rating = nullptr;
     GamesManager* gamesManager = nullptr;
     GameSwitcher* gameSwitcher = nullptr;
+    TouchChicken* touchChicken = nullptr;
 
     // Found at start (InitNullObjects): the surviving store-links and ads objects.
     Handle<GameObject> appStoreObject;

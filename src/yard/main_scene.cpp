@@ -25,6 +25,7 @@
 #include "ui/settings_content.h"
 #include "ui/settings_manager.h"
 #include "yard/character_values.h"
+#include "yard/chicken_content.h"
 #include "yard/level_up_manager.h"
 #include "yard/main.h"
 #include "yard/main_content.h"
@@ -247,6 +248,9 @@ void BuildMainScene(Scene& scene) {
     CowController& cow = root.AddComponent<CowController>();
     WireCow(scene, cow, yard, cowYard, canvas);
     main.cowController = &cow;
+    const ChickenParts chicken = BuildYardChicken(scene);
+    cow.chickenContainerObj = chicken.container;
+    main.touchChicken = chicken.touchChicken;
 
     EventsManager& events = root.AddComponent<EventsManager>();
     events.BindButtons(*canvas.canvas);

@@ -282,6 +282,7 @@ void TouchZone(GameObject& cow, std::string_view name, Vec3 center, Vec3 size) {
     zone.GetTransform().SetLocalPosition(center);
     BoxCollider& box = zone.AddComponent<BoxCollider>();
     box.size = size;
+    box.isTrigger = true;  // for taps only: the yard chicken falls and walks through them
 }
 
 void BuildCow(Scene& scene, YardParts& parts) {
