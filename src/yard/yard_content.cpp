@@ -191,6 +191,8 @@ void BuildCamera(Scene& scene, YardParts& parts) {
     Camera& camera = cam.AddComponent<Camera>();
     camera.fieldOfView = 60;
     camera.backgroundColor = SKY;
+    // The yard is framed for the portrait canvas: any other window shows it whole, letterboxed.
+    camera.fitCanvas = true;
     parts.camera = &cam;
 }
 
