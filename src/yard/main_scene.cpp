@@ -10,6 +10,7 @@
 #include "core/game_sounds.h"
 #include "core/main_prefs.h"
 #include "cow/cow_controller.h"
+#include "cow/cow_face.h"
 #include "cow/cow_milk_surface.h"
 #include "cow/cow_yard_content.h"
 #include "outreach/app_store.h"
@@ -243,6 +244,7 @@ void BuildMainScene(Scene& scene) {
     CowController& cow = root.AddComponent<CowController>();
     WireCow(scene, cow, yard, cowYard, canvas);
     main.cowController = &cow;
+    yard.cowFace->Bind(values, cow);
 
     EventsManager& events = root.AddComponent<EventsManager>();
     events.BindButtons(*canvas.canvas);
