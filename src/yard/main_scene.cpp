@@ -29,6 +29,7 @@
 #include "yard/main_content.h"
 #include "yard/main_forms.h"
 #include "yard/never_darken.h"
+#include "yard/reward_burst.h"
 
 namespace mb {
 
@@ -245,6 +246,10 @@ void BuildMainScene(Scene& scene) {
     WireCow(scene, cow, yard, cowYard, canvas);
     main.cowController = &cow;
     yard.cowFace->Bind(values, cow);
+    RewardBurst& burst = root.AddComponent<RewardBurst>();
+    burst.Build(*canvas.canvas,
+                *canvas.textCoins->GetGameObject().Parent()->GetComponent<RectTransform>());
+    burst.Bind(values, cow);
 
     EventsManager& events = root.AddComponent<EventsManager>();
     events.BindButtons(*canvas.canvas);
