@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/engine/appearance.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/object.h"
 
@@ -20,13 +21,13 @@ class CowFace : public Component {
   public:
     static constexpr int SAD_BELOW = 20;
     static constexpr int HAPPY_ABOVE = 80;
-    // The face's parts under the cow's head: one group per mood, and the open and closed eyes.
+    // The face's parts under the cow's head. The mouth (an arc) and the brow take a pose per
+    // mood; the mark is a tear when sad and a blush when happy.
     static constexpr std::string_view FACE = "Cow_Face";
-    static constexpr std::string_view FACE_SAD = "Face_Sad";
-    static constexpr std::string_view FACE_CONTENT = "Face_Content";
-    static constexpr std::string_view FACE_HAPPY = "Face_Happy";
-    static constexpr std::string_view EYES_OPEN = "Eyes_Open";
-    static constexpr std::string_view EYES_CLOSED = "Eyes_Closed";
+    static constexpr std::string_view MOUTH = "Mouth";
+    static constexpr std::string_view BROW = "Brow";
+    static constexpr std::string_view MARK = "Mood_Mark";
+    static constexpr std::string_view EYE_SHINE_PREFIX = "Eye_Shine";
 
     // From the water, food, fun and sleep needs (milk is not a need).
     static CowMood MoodOf(const PetRecord& record);
@@ -38,9 +39,11 @@ class CowFace : public Component {
     bool EyesClosed() const { return eyesClosed_; }
 
     // Set by BuildCowFace.
-    std::array<Handle<GameObject>, 3> moodParts;  // indexed by CowMood
-    Handle<GameObject> eyesOpen;
-    Handle<GameObject> eyesClosed;
+    Handle<MeshRenderer> mouth;
+    Handle<GameObject> brow;
+    Handle<MeshRenderer> mark;
+    std::array<Handle<GameObject>, 2> eyes;    // near, far
+    std::array<Handle<GameObject>, 2> shines;  // near, far
 
   private:
     void Show();
@@ -48,10 +51,11 @@ class CowFace : public Component {
     PetRecord* record_ = nullptr;
     CowMood mood_ = CowMood::Content;
     bool eyesClosed_ = false;
+    bool shown_ = false;  // nothing is posed before the first Show
 };
 
-// Builds the eyes, mouths and marks of every mood on the cow's head (which faces +x, its near
-// side -z) and the CowFace that switches them, on a child named FACE.
+// Builds the eyes and the mood's marks on the cow's head (which faces +x, its near side -z) and
+// the CowFace that poses them, on a child named FACE.
 CowFace& BuildCowFace(GameObject& head);
 
 }  // namespace mb

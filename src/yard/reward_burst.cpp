@@ -31,21 +31,27 @@ float EaseIn(float t) {
 }  // namespace
 
 void RewardBurst::Build(GameObject& canvas, RectTransform& counter) {
+    canvas_ = &canvas;
     counter_ = &counter;
+}
+
+void RewardBurst::MakePieces(std::string_view sprite) {
+    GameObject* canvas = canvas_.Get();
+    if (canvas == nullptr) return;
     // Last on the canvas, so the pieces fly over open forms too.
-    GameObject& holder = canvas.CreateChild(std::string(HOLDER));
-    RectTransform& area = holder.AddComponent<RectTransform>();
-    area.Stretch();
+    GameObject& holder = canvas->CreateChild(std::string(HOLDER));
+    holder.AddComponent<RectTransform>().Stretch();
     for (int i = 0; i < PIECES; ++i) {
         GameObject& piece = holder.CreateChild(std::string(PIECE_PREFIX) + std::to_string(i));
         RectTransform& rt = piece.AddComponent<RectTransform>();
         rt.anchorMin = rt.anchorMax = {0, 0};
         rt.pivot = {0.5f, 0.5f};
         rt.sizeDelta = {PIECE_SIZE, PIECE_SIZE};
-        piece.AddComponent<Image>(std::string(SPRITE_BUCKET)).raycastTarget = false;
-        piece.SetActive(false);
+        rt.GetTransform().SetLocalScale({0, 0, 1});
+        piece.AddComponent<Image>(std::string(sprite)).raycastTarget = false;
         pieces_[static_cast<size_t>(i)] = &rt;
     }
+    holder_ = &holder;
 }
 
 // The listeners hold a handle: the record's signals outlive this component while the scene
@@ -81,7 +87,9 @@ Vec2 RewardBurst::BucketPoint() const {
 
 void RewardBurst::Burst(std::string_view sprite, Vec2 from) {
     StopRoutine(flight_);
-    flight_ = StartRoutine(IFly(std::string(sprite), from));
+    if (GameObject* old = holder_.Get()) GetEngine().Destroy(*old);
+    MakePieces(sprite);
+    flight_ = StartRoutine(IFly(from));
 }
 
 int RewardBurst::Flying() const {
@@ -98,14 +106,8 @@ void RewardBurst::Place(int piece, Vec2 centre, float scale) {
     rt->GetTransform().SetLocalScale({scale, scale, 1});
 }
 
-Routine RewardBurst::IFly(std::string sprite, Vec2 from) {
-    for (int i = 0; i < PIECES; ++i) {
-        RectTransform* rt = pieces_[static_cast<size_t>(i)].Get();
-        if (rt == nullptr) continue;
-        rt->GetGameObject().GetComponent<Image>()->sprite = sprite;
-        rt->GetGameObject().SetActive(true);
-        Place(i, from, 0);
-    }
+Routine RewardBurst::IFly(Vec2 from) {
+    for (int i = 0; i < PIECES; ++i) Place(i, from, 0);
     const RectTransform* counter = counter_.Get();
     const Vec2 home = counter ? counter->WorldRect().Center() : Vec2{};
     const float total = FLIGHT_SECONDS + STAGGER_SECONDS * (PIECES - 1);
@@ -136,6 +138,7 @@ Routine RewardBurst::IFly(std::string sprite, Vec2 from) {
             c->GetTransform().SetLocalScale({k, k, 1});
         }
     }
+    if (GameObject* holder = holder_.Get()) GetEngine().Destroy(*holder);
 }
 
 }  // namespace mb

@@ -33,7 +33,8 @@ class RewardBurst : public Component {
     // Where the level's stars start: the middle of the reference canvas.
     static constexpr Vec2 LEVEL_FROM{540, 1060};
 
-    // Builds the hidden pieces over everything on `canvas`; they fly to `counter`'s middle.
+    // The pieces fly over everything on `canvas` to `counter`'s middle. They are made for each
+    // burst and go with it, so a yard without one carries nothing.
     void Build(GameObject& canvas, RectTransform& counter);
     // Bursts when a milking ends (the cow's activity) and on every level-up (the record).
     void Bind(PetRecord& record, CowController& cow);
@@ -44,12 +45,15 @@ class RewardBurst : public Component {
     int Flying() const;
 
   private:
-    Routine IFly(std::string sprite, Vec2 from);
+    Routine IFly(Vec2 from);
+    void MakePieces(std::string_view sprite);
     void Place(int piece, Vec2 centre, float scale);
     // The udder where a milking fills the bucket, on the canvas.
     Vec2 BucketPoint() const;
 
     std::array<Handle<RectTransform>, PIECES> pieces_;
+    Handle<GameObject> canvas_;
+    Handle<GameObject> holder_;  // while a burst flies
     Handle<RectTransform> counter_;
     Handle<CowController> cow_;
     bool wasMilking_ = false;

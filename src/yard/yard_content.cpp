@@ -429,9 +429,6 @@ void BuildChest(Scene& scene, YardParts& parts) {
     // Under the cow's lowered head, so drinking and eating reach into it.
     GameObject& chest = RootGroup(scene, std::string(N::CHEST), {1.63f, 0, -0.31f}, {0, 28, 0});
     Prop(chest, "Trough", Primitive::Box, WOOD, {0, 0.2f, 0}, {1.0f, 0.32f, 0.52f});
-    // Its near board on its own, so it is drawn over the snout dipped behind it.
-    Prop(chest, "Trough_Front", Primitive::Box, WOOD, {0, 0.2f, -0.265f}, {1.0f, 0.32f, 0.02f})
-        .castShadow = false;
     Prop(chest, "Trough_Rim", Primitive::Box, WOOD_DARK, {0, 0.37f, 0}, {1.06f, 0.05f, 0.58f})
         .castShadow = false;
     MeshRenderer& content =

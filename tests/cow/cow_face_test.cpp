@@ -1,6 +1,7 @@
 // The cow's face on the real main scene: its mood from the lowest need, its eyes while it sleeps,
 // and its head reaching the trough while it drinks.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -12,26 +13,37 @@ namespace {
 
 using P = MainPrefs;
 
+constexpr const char* SAD = "sad";
+constexpr const char* CONTENT = "content";
+constexpr const char* HAPPY = "happy";
+
 class CowFaceTest : public CowTest {
   protected:
     CowFace& Face() { return *Object(CowFace::FACE).GetComponent<CowFace>(); }
-    // What is drawn: the one mood group that is active, or "" when none or several are.
+    // What is drawn, read from the parts: the mouth's arc (its lower part a smile, a wide one a
+    // grin, its upper part a frown) and the mark beside the eye (a blue tear or a pink blush).
     std::string Shown() {
-        std::string shown;
-        for (std::string_view name :
-             {CowFace::FACE_SAD, CowFace::FACE_CONTENT, CowFace::FACE_HAPPY}) {
-            GameObject* o = Find(name);
-            if (o == nullptr) continue;
-            if (!shown.empty()) return "";
-            shown = std::string(name);
-        }
-        return shown;
+        const MeshRenderer& mouth = *Object(CowFace::MOUTH).GetComponent<MeshRenderer>();
+        // The arc's middle: 0 degrees is straight down, 180 straight up.
+        const float middle = mouth.arcStartDegrees + mouth.arcDegrees / 2;
+        const bool smile = std::cos(middle * DEG2RAD) > 0.9f;
+        const bool frown = std::cos(middle * DEG2RAD) < -0.9f;
+        GameObject* mark = Find(CowFace::MARK);
+        const Color c = mark ? mark->GetComponent<MeshRenderer>()->color : Color{};
+        const bool tear = mark && c.b > c.r, blush = mark && c.r > c.b;
+        if (frown && tear) return SAD;
+        if (smile && mouth.arcDegrees < 90 && !mark) return CONTENT;
+        if (smile && mouth.arcDegrees > 120 && blush) return HAPPY;
+        return "a mix";
     }
+    // A closed eye is a thin dark line without its shine.
     bool EyesShut() {
-        return Find(CowFace::EYES_CLOSED) != nullptr && Find(CowFace::EYES_OPEN) == nullptr;
+        return Object("Eye_Near").GetTransform().LocalScale().y < 0.05f &&
+               Find("Eye_Shine_Near") == nullptr;
     }
     bool EyesOpen() {
-        return Find(CowFace::EYES_OPEN) != nullptr && Find(CowFace::EYES_CLOSED) == nullptr;
+        return Object("Eye_Near").GetTransform().LocalScale().y > 0.15f &&
+               Find("Eye_Shine_Near") != nullptr;
     }
     void StoreNeeds(int water, int food, int fun, int sleep) {
         Store().SetInt(P::PREF_WATER_PERCENT, water);
@@ -45,15 +57,12 @@ TEST_F(CowFaceTest, TheLowestNeedSetsTheMoodAndSleepClosesTheEyes) {
     struct Case {
         int water, food, fun, sleep;
         bool asleep;
-        std::string_view face;
+        const char* face;
     } cases[] = {
-        {19, 90, 90, 90, false, CowFace::FACE_SAD},
-        {90, 90, 90, 0, false, CowFace::FACE_SAD},
-        {20, 90, 90, 90, false, CowFace::FACE_CONTENT},
-        {90, 80, 90, 90, false, CowFace::FACE_CONTENT},
-        {81, 81, 81, 81, false, CowFace::FACE_HAPPY},
-        {100, 100, 100, 100, true, CowFace::FACE_HAPPY},
-        {10, 50, 50, 50, true, CowFace::FACE_SAD},
+        {19, 90, 90, 90, false, SAD},     {90, 90, 90, 0, false, SAD},
+        {20, 90, 90, 90, false, CONTENT}, {90, 80, 90, 90, false, CONTENT},
+        {81, 81, 81, 81, false, HAPPY},   {100, 100, 100, 100, true, HAPPY},
+        {10, 50, 50, 50, true, SAD},
     };
     for (const Case& c : cases) {
         StoreNeeds(c.water, c.food, c.fun, c.sleep);
@@ -72,17 +81,17 @@ TEST_F(CowFaceTest, TheFaceFollowsTheNeedsAsTheyChange) {
     StoreNeeds(15, 85, 85, 85);
     Store().SetInt(P::PREF_WATER_COUNT, 2);
     StartScene();
-    ASSERT_EQ(Shown(), CowFace::FACE_SAD);
+    ASSERT_EQ(Shown(), SAD);
     Press("Button_Water");
     // Each drinking step shows at once: sad up to 19 %, content from 20 %, happy above 80 %.
     ASSERT_TRUE(RunUntil([&] { return Values().WaterPercent == 19; }, 10));
-    EXPECT_EQ(Shown(), CowFace::FACE_SAD);
+    EXPECT_EQ(Shown(), SAD);
     ASSERT_TRUE(RunUntil([&] { return Values().WaterPercent == 20; }, 1));
-    EXPECT_EQ(Shown(), CowFace::FACE_CONTENT);
+    EXPECT_EQ(Shown(), CONTENT);
     ASSERT_TRUE(RunUntil([&] { return Values().WaterPercent == 80; }, 10));
-    EXPECT_EQ(Shown(), CowFace::FACE_CONTENT);
+    EXPECT_EQ(Shown(), CONTENT);
     ASSERT_TRUE(RunUntil([&] { return Values().WaterPercent == 81; }, 1));
-    EXPECT_EQ(Shown(), CowFace::FACE_HAPPY);
+    EXPECT_EQ(Shown(), HAPPY);
     ASSERT_TRUE(UntilIdle());
     // Time lowers the needs: the face turns content in the frame the lowest one reaches 80 %.
     auto lowest = [&] {
@@ -92,12 +101,12 @@ TEST_F(CowFaceTest, TheFaceFollowsTheNeedsAsTheyChange) {
     ASSERT_TRUE(RunUntil(
         [&] {
             if (lowest() > 80) {
-                EXPECT_EQ(Shown(), CowFace::FACE_HAPPY);
+                EXPECT_EQ(Shown(), HAPPY);
             }
             return lowest() == 80;
         },
         10 * 60));
-    EXPECT_EQ(Shown(), CowFace::FACE_CONTENT);
+    EXPECT_EQ(Shown(), CONTENT);
     EXPECT_EQ(Face().Mood(), CowMood::Content);
 }
 

@@ -52,6 +52,7 @@ class RewardBurstTest : public MainSceneTest {
         Seconds(R::BOUNCE_SECONDS + 2 * FRAME);
         EXPECT_TRUE(bounced);
         EXPECT_FLOAT_EQ(Object("Coins_Panel").GetTransform().LocalScale().x, 1);
+        EXPECT_EQ(Find(R::HOLDER), nullptr) << "nothing is left behind";
     }
 };
 
