@@ -1,7 +1,7 @@
 // Renderer: one software-rendered 540 x 960 frame of the showcase scene (3D world, particles,
-// canvas with text and icons), against the floor of the same software renderer doing nothing but
-// clear and present at that size. Counters give medians in milliseconds, the budget (8 ms) and the
-// frame / floor ratio.
+// canvas with text and icons) and of the main scene as a player first sees it, against the floor of
+// the same software renderer doing nothing but clear and present at that size. Counters give
+// medians in milliseconds, the budget (8 ms) and the frame / floor ratio.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -12,8 +12,10 @@
 
 #include "app/showcase_scene.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/runtime.h"
 #include "platform/engine/screen.h"
 #include "platform/sdl/renderer.h"
+#include "yard/main_scene.h"
 
 namespace {
 using namespace mb;
@@ -85,6 +87,33 @@ void BM_ShowcaseFrame540x960(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(renderer.WorldTriangles());
 }
 BENCHMARK(BM_ShowcaseFrame540x960)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_MainSceneFrame540x960(benchmark::State& state) {
+    SoftwareTarget target;
+    if (!target.renderer) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    Engine engine;
+    engine.Module<Runtime>().UseManualClock(*DateTime::FromParts(2026, 5, 4, 10, 0, 0));
+    engine.Module<Screen>().SetSize(WIDTH, HEIGHT);
+    RegisterMainScene(engine);
+    engine.LoadSceneNow(MAIN_SCENE);
+    for (int i = 0; i < 120; ++i) engine.RunFrame(1.0f / 60.0f);
+    Renderer renderer(target.renderer);
+    for (int i = 0; i < 5; ++i) renderer.DrawFrame(engine, WIDTH, HEIGHT);
+
+    std::vector<double> times;
+    for (auto _ : state)
+        times.push_back(MillisecondsOf([&] {
+            renderer.DrawFrame(engine, WIDTH, HEIGHT);
+            SDL_RenderPresent(target.renderer);
+        }));
+    state.counters["frame_ms"] = Median(times);
+    state.counters["budget_ms"] = BUDGET_MS;
+    state.counters["triangles"] = static_cast<double>(renderer.WorldTriangles());
+}
+BENCHMARK(BM_MainSceneFrame540x960)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_SoftwareClearPresent540x960(benchmark::State& state) {
     SoftwareTarget target;

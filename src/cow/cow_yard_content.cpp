@@ -136,21 +136,54 @@ CowMilkSurface& BuildBucket(GameObject& bucket) {
 
 // --- Milk jets and the milking hint ---
 
-// A jet: a thin white stream that shoots from the teats into the bucket and fades.
+// A jet: a white stream shoots from the teat onto the milk, which splashes up in drops and a
+// ring that widens and fades, so every squeeze reads at a glance.
 void BuildJet(GameObject& root, float sideOffset) {
     GameObject& jet = root.CreateChild("Jet");
-    jet.GetTransform().SetLocalPosition({sideOffset, 0, 0});
-    // It ends at the rim: the bucket swallows the rest.
-    Prop(jet, "Stream", Primitive::Cylinder, MILK_WHITE, {0, -0.08f, 0}, {0.035f, 0.16f, 0.035f});
-    Prop(jet, "Drop", Primitive::Sphere, MILK_WHITE, {0, -0.16f, 0}, {0.06f, 0.08f, 0.06f});
+    // Under one of the two near teats.
+    jet.GetTransform().SetLocalPosition({sideOffset, 0, -0.1f});
+    // From the teat's tip down to the rim; the bucket swallows the rest.
+    constexpr float RIM = -0.06f;
+    Prop(jet, "Stream", Primitive::Cylinder, MILK_WHITE, {0, RIM / 2, 0}, {0.055f, -RIM, 0.055f})
+        .unlit = true;
+    MeshRenderer& ring = Prop(jet, "Splash_Ring", Primitive::RingArc, MILK_WHITE, {0, RIM, 0},
+                              {0.06f, 0.01f, 0.06f});
+    ring.arcDegrees = 360;
+    ring.innerRadius = 0.38f;
+    ring.unlit = true;
     ControllerBuilder b("Milk_Jet");
     b.State("Jet_Idle", 1.0f, LOOP)
         .Default()
-        .State(std::string(C::ANIMATION_INCOMMING_MILK), 0.6f)
-        .Scale({{0, {1, 0.05f, 1}}, {0.35f, {1, 1, 1}}, {1, {0.6f, 1, 0.6f}}}, Ease::Smooth)
+        .State(std::string(C::ANIMATION_INCOMMING_MILK), 0.7f)
+        .Scale("Stream",
+               {{0, {0.055f, 0.005f, 0.055f}},
+                {0.2f, {0.055f, -RIM, 0.055f}},
+                {0.6f, {0.04f, -RIM, 0.04f}},
+                {1, {0.01f, -RIM, 0.01f}}},
+               Ease::Smooth)
         .Alpha("Stream", {{0, 1}, {0.6f, 1}, {1, 0}})
-        .Alpha("Drop", {{0, 1}, {0.6f, 1}, {1, 0}})
-        .Position("Drop", {{0, {0, -0.03f, 0}}, {1, {0, -0.16f, 0}}});
+        .Scale(
+            "Splash_Ring",
+            {{0, {0.02f, 0.01f, 0.02f}}, {0.2f, {0.06f, 0.01f, 0.06f}}, {1, {0.34f, 0.01f, 0.34f}}},
+            Ease::Smooth)
+        .Alpha("Splash_Ring", {{0, 0}, {0.2f, 1}, {1, 0}});
+    // Drops thrown up and out from where the stream lands.
+    constexpr Vec3 OUT[] = {
+        {0.14f, 0, -0.06f}, {-0.12f, 0, -0.09f}, {0.05f, 0, 0.13f}, {-0.07f, 0, 0.1f}};
+    int n = 0;
+    for (const Vec3& out : OUT) {
+        const std::string name = "Drop_" + std::to_string(n++);
+        Prop(jet, name, Primitive::Sphere, MILK_WHITE, {0, RIM, 0}, {0.05f, 0.05f, 0.05f}).unlit =
+            true;
+        const float lift = 0.12f + 0.03f * static_cast<float>(n % 2);
+        b.Position(name, {{0, {0, RIM, 0}},
+                          {0.2f, {0, RIM, 0}},
+                          {0.55f, Vec3{0, RIM + lift, 0} + out * 0.6f},
+                          {1, Vec3{0, RIM + 0.02f, 0} + out}})
+            .Scale(name,
+                   {{0, {0, 0, 0}}, {0.2f, {0.05f, 0.05f, 0.05f}}, {1, {0.03f, 0.03f, 0.03f}}})
+            .Alpha(name, {{0, 1}, {0.7f, 1}, {1, 0}});
+    }
     jet.AddComponent<Animator>(b.Build());
 }
 
@@ -314,9 +347,9 @@ CowYardParts BuildCowYard(Scene& scene, GameObject& camera, GameObject& cow) {
     jets.GetTransform().SetLocalPosition(TEATS_LOCAL);
     parts.milkJets = &jets;
     engine.RegisterTemplate(std::string(N::TEMPLATE_MILK_JET_0),
-                            [](GameObject& root) { BuildJet(root, -0.04f); });
+                            [](GameObject& root) { BuildJet(root, -0.08f); });
     engine.RegisterTemplate(std::string(N::TEMPLATE_MILK_JET_1),
-                            [](GameObject& root) { BuildJet(root, 0.05f); });
+                            [](GameObject& root) { BuildJet(root, 0.08f); });
     engine.RegisterTemplate(std::string(N::TEMPLATE_HINT_MILKING), BuildHintMilking);
 
     BuildNight(scene, camera, parts);

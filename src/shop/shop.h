@@ -119,6 +119,10 @@ class ShopManager : public Component {
     static int PriceOf(const GameObject& item);
     // The owned display (tag hidden, mark shown) or the not-owned one.
     static void ShowOwned(GameObject& item, bool owned);
+    // The "worn" badge of a skin item is its child named after it with this suffix.
+    static constexpr std::string_view SUFFIX_WORN = "_Worn";
+    // Shows the badge on the item of the record's skin only.
+    void ShowWornSkin();
     // The integer after the item name's last separator, or -1.
     static int NumberOf(std::string_view itemName);
 

@@ -30,6 +30,7 @@ constexpr Color RIBBON = Color::Rgb(255, 190, 72);
 constexpr Color CARD = Color::Rgb(238, 246, 255);
 constexpr Color TAG = Color::Rgb(255, 244, 214);
 constexpr Color OWNED = Color::Rgb(96, 192, 92);
+constexpr Color WORN = Color::Rgb(255, 156, 60);
 constexpr Color DARK = Color::Rgb(52, 48, 56);
 constexpr Color PINK = Color::Rgb(250, 170, 180);
 constexpr Color ORANGE = Color::Rgb(255, 160, 60);
@@ -123,6 +124,18 @@ void PriceTagAndMark(GameObject& item, float width, int price, int level) {
         Place(item, item.Name() + "_Owned", {12, 12, width - 24, 70}).GetGameObject();
     mark.AddComponent<Image>("rounded", OWNED).raycastTarget = false;
     AddText(mark, "Text_Owned", {0, 0, width - 24, 70}, "Owned", 40, WHITE);
+    mark.SetActive(false);
+}
+
+// The skin the cow wears now: a badge laid over the owned mark, after the item's other children;
+// hidden until the shop shows it.
+void WornMark(GameObject& item, float width) {
+    GameObject& mark =
+        Place(item, item.Name() + std::string(ShopManager::SUFFIX_WORN), {12, 12, width - 24, 70})
+            .GetGameObject();
+    mark.AddComponent<Image>("rounded", WORN).raycastTarget = false;
+    AddImage(mark, "Star", {12, 11, 48, 48}, "star", WHITE);
+    AddText(mark, "Text_Worn", {56, 0, width - 90, 70}, "Worn", 40, WHITE);
     mark.SetActive(false);
 }
 
@@ -394,6 +407,7 @@ void BuildPage2(GameObject& page, ShopManager& shop) {
                      {x, y, W, H}, SHOP_FORM_PRICES.skins[static_cast<size_t>(j)],
                      ShopManager::SKIN_LEVEL_REQUIRED[static_cast<size_t>(j)], "",
                      [look](GameObject& d) { DrawCowHead(d, look); });
+        WornMark(item, W);
         shop.transformCategoryCowSkin.emplace_back(&item);
     }
 

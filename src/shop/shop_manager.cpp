@@ -85,6 +85,7 @@ void ShopManager::UpdateShopItems() {
         const int j = NumberOf(item->Name());
         ShowOwned(*item, j >= 0 && ReadStoredBool(prefs, SkinKey(j + 1)));
     }
+    ShowWornSkin();
     const struct {
         const Handle<GameObject>& item;
         std::string_view key;
@@ -93,6 +94,16 @@ void ShopManager::UpdateShopItems() {
                    {transformHourse, P::PREF_HORSE}};
     for (const auto& a : animals)
         if (GameObject* item = a.item.Get()) ShowOwned(*item, ReadStoredBool(prefs, a.key));
+}
+
+void ShopManager::ShowWornSkin() {
+    const int worn = links.record ? links.record->CowSkin : -1;
+    for (const Handle<GameObject>& skin : transformCategoryCowSkin) {
+        GameObject* item = skin.Get();
+        if (item == nullptr) continue;
+        if (Transform* mark = item->GetTransform().Find(item->Name() + std::string(SUFFIX_WORN)))
+            mark->GetGameObject().SetActive(NumberOf(item->Name()) == worn);
+    }
 }
 
 void ShopManager::PlayButtonAttention(Animator* animator, std::string_view state) {
@@ -293,6 +304,7 @@ void ShopManager::CheckForRequiredLevelAndBuyCowSkin(int level, int cowSkinPref,
     }
     // The coat follows the record's choice.
     values.ChooseCowSkin(cowSkinPref - 1);
+    ShowWornSkin();
 }
 
 // --- Pages ---

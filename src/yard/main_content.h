@@ -15,6 +15,8 @@
 
 namespace mb {
 
+class CowFace;
+
 // --- What the builders made ---
 
 struct NeedParts {
@@ -59,6 +61,7 @@ struct YardParts {
     GameObject* camera = nullptr;
     GameObject* cow = nullptr;
     MeshRenderer* cowBody = nullptr;  // its colour is the skin
+    CowFace* cowFace = nullptr;
     Animator* animatorCow = nullptr;
     Animator* animatorUncle = nullptr;
     Animator* animatorChest = nullptr;

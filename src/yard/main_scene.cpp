@@ -10,6 +10,7 @@
 #include "core/game_sounds.h"
 #include "core/main_prefs.h"
 #include "cow/cow_controller.h"
+#include "cow/cow_face.h"
 #include "cow/cow_milk_surface.h"
 #include "cow/cow_yard_content.h"
 #include "outreach/app_store.h"
@@ -31,6 +32,7 @@
 #include "yard/main_content.h"
 #include "yard/main_forms.h"
 #include "yard/never_darken.h"
+#include "yard/reward_burst.h"
 
 namespace mb {
 
@@ -251,6 +253,11 @@ void BuildMainScene(Scene& scene) {
     const ChickenParts chicken = BuildYardChicken(scene);
     cow.chickenContainerObj = chicken.container;
     main.touchChicken = chicken.touchChicken;
+    yard.cowFace->Bind(values, cow);
+    RewardBurst& burst = root.AddComponent<RewardBurst>();
+    burst.Build(*canvas.canvas,
+                *canvas.textCoins->GetGameObject().Parent()->GetComponent<RectTransform>());
+    burst.Bind(values, cow);
 
     EventsManager& events = root.AddComponent<EventsManager>();
     events.BindButtons(*canvas.canvas);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/main_prefs.h"
+#include "cow/cow_face.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/physics.h"
 #include "yard/main_content.h"
@@ -41,6 +42,31 @@ GameObject& RootGroup(Scene& scene, const std::string& name, Vec3 position, Vec3
 }
 
 // --- Controllers ---
+
+// The neck and head at rest, and lowered into the trough to drink or eat.
+struct Pose {
+    Vec3 position, euler, scale;
+};
+constexpr Pose NECK_REST{{0.9f, 1.55f, 0}, {0, 0, 0}, {0.7f, 0.75f, 0.62f}};
+constexpr Pose NECK_DOWN{{1.12f, 1.28f, -0.06f}, {0, 0, -42}, {0.98f, 0.62f, 0.58f}};
+constexpr Pose HEAD_REST{{1.05f, 1.55f, 0}, {0, 0, 0}, {1, 1, 1}};
+constexpr Pose HEAD_DOWN{{1.45f, 1.02f, -0.12f}, {0, 0, -55}, {1, 1, 1}};
+
+// One part of the neck and head going from one pose to the other over the state.
+Track Reach(std::string_view part, AnimProperty property, const Pose& from, const Pose& to) {
+    auto of = [property](const Pose& p) {
+        return property == AnimProperty::Position   ? p.position
+               : property == AnimProperty::Rotation ? p.euler
+                                                    : p.scale;
+    };
+    Track t;
+    t.target = std::string("Cow_Model/") + std::string(part);
+    t.property = property;
+    t.ease = Ease::Smooth;
+    const Vec3 a = of(from), b = of(to);
+    t.keys = {{0, {a.x, a.y, a.z, 0}}, {1, {b.x, b.y, b.z, 0}}};
+    return t;
+}
 
 // The cow's states. The breaths loop, so a breath drawn again keeps moving while the idle loop
 // draws the next one; every reaction state runs once and holds its last pose, so the
@@ -103,12 +129,25 @@ std::shared_ptr<const AnimatorController> CowStates() {
                       Ease::Smooth)
             .Rotation("Cow_Model", {{0, {0, 0, 0}}, {0.3f, {0, 0, 8}}, {1, {0, 0, 0}}},
                       Ease::Smooth)
+            // Drinking and eating reach down into the trough; both end with "Eat_Stop".
             .State("Drink_Start", 1.0f)
-            .Rotation("Cow_Model/Cow_Head", {{0, {0, 0, 0}}, {1, {0, 0, -38}}}, Ease::Smooth)
+            .AddTrack(Reach("Cow_Neck", AnimProperty::Position, NECK_REST, NECK_DOWN))
+            .AddTrack(Reach("Cow_Neck", AnimProperty::Rotation, NECK_REST, NECK_DOWN))
+            .AddTrack(Reach("Cow_Neck", AnimProperty::Scale, NECK_REST, NECK_DOWN))
+            .AddTrack(Reach("Cow_Head", AnimProperty::Position, HEAD_REST, HEAD_DOWN))
+            .AddTrack(Reach("Cow_Head", AnimProperty::Rotation, HEAD_REST, HEAD_DOWN))
             .State("Eat_Start", 1.0f)
-            .Rotation("Cow_Model/Cow_Head", {{0, {0, 0, 0}}, {1, {0, 0, -38}}}, Ease::Smooth)
+            .AddTrack(Reach("Cow_Neck", AnimProperty::Position, NECK_REST, NECK_DOWN))
+            .AddTrack(Reach("Cow_Neck", AnimProperty::Rotation, NECK_REST, NECK_DOWN))
+            .AddTrack(Reach("Cow_Neck", AnimProperty::Scale, NECK_REST, NECK_DOWN))
+            .AddTrack(Reach("Cow_Head", AnimProperty::Position, HEAD_REST, HEAD_DOWN))
+            .AddTrack(Reach("Cow_Head", AnimProperty::Rotation, HEAD_REST, HEAD_DOWN))
             .State("Eat_Stop", 0.8f)
-            .Rotation("Cow_Model/Cow_Head", {{0, {0, 0, -38}}, {1, {0, 0, 0}}}, Ease::Smooth)
+            .AddTrack(Reach("Cow_Neck", AnimProperty::Position, NECK_DOWN, NECK_REST))
+            .AddTrack(Reach("Cow_Neck", AnimProperty::Rotation, NECK_DOWN, NECK_REST))
+            .AddTrack(Reach("Cow_Neck", AnimProperty::Scale, NECK_DOWN, NECK_REST))
+            .AddTrack(Reach("Cow_Head", AnimProperty::Position, HEAD_DOWN, HEAD_REST))
+            .AddTrack(Reach("Cow_Head", AnimProperty::Rotation, HEAD_DOWN, HEAD_REST))
             .State("Reject", 1.2f)
             .Rotation("Cow_Model/Cow_Head",
                       {{0, {0, 0, 0}},
@@ -191,6 +230,8 @@ void BuildCamera(Scene& scene, YardParts& parts) {
     Camera& camera = cam.AddComponent<Camera>();
     camera.fieldOfView = 60;
     camera.backgroundColor = SKY;
+    // The yard is framed for the portrait canvas: any other window shows it whole, letterboxed.
+    camera.fitCanvas = true;
     parts.camera = &cam;
 }
 
@@ -292,12 +333,11 @@ void BuildCow(Scene& scene, YardParts& parts) {
     MeshRenderer& body = Prop(model, std::string(N::COW_BODY), Primitive::Sphere, COW_WHITE,
                               {0, 1.25f, 0}, {2.1f, 1.15f, 1.1f});
     parts.cowBody = &body;
-    // Dark patches lie on the body's surface: on the near flank, the back and the far side.
+    // Dark patches lie on the body's surface: on the near flank, the rump and the far side.
     const struct {
         Vec3 at, scale;
     } patches[] = {{{0.25f, 1.45f, -0.5f}, {0.7f, 0.5f, 0.14f}},
                    {{-0.55f, 1.05f, -0.49f}, {0.5f, 0.4f, 0.14f}},
-                   {{-0.3f, 1.8f, 0.05f}, {0.8f, 0.1f, 0.6f}},
                    {{0.5f, 1.25f, 0.5f}, {0.6f, 0.5f, 0.14f}},
                    {{-0.98f, 1.35f, -0.1f}, {0.14f, 0.45f, 0.5f}}};
     int n = 0;
@@ -305,8 +345,9 @@ void BuildCow(Scene& scene, YardParts& parts) {
         Prop(model, "Cow_Patch_" + std::to_string(n++), Primitive::Sphere, COW_PATCH, p.at, p.scale)
             .castShadow = false;
 
-    Prop(model, "Cow_Neck", Primitive::Sphere, COW_WHITE, {0.9f, 1.55f, 0}, {0.7f, 0.75f, 0.62f});
-    GameObject& head = Group(model, "Cow_Head", {1.05f, 1.55f, 0});
+    Prop(model, "Cow_Neck", Primitive::Sphere, COW_WHITE, NECK_REST.position, NECK_REST.scale);
+    GameObject& head = Group(model, "Cow_Head", HEAD_REST.position);
+    parts.cowFace = &BuildCowFace(head);
     Prop(head, "Skull", Primitive::Box, COW_WHITE, {0.22f, 0.22f, 0}, {0.7f, 0.66f, 0.62f});
     Prop(head, "Head_Patch", Primitive::Box, COW_PATCH, {0.12f, 0.5f, 0.14f}, {0.3f, 0.14f, 0.36f})
         .castShadow = false;
@@ -315,12 +356,6 @@ void BuildCow(Scene& scene, YardParts& parts) {
         const std::string s = side < 0 ? "_Near" : "_Far";
         Prop(head, "Nostril" + s, Primitive::Sphere, COW_PATCH, {0.73f, 0.12f, 0.13f * side},
              {0.05f, 0.08f, 0.08f})
-            .castShadow = false;
-        Prop(head, "Eye" + s, Primitive::Sphere, COW_PATCH, {0.44f, 0.34f, 0.32f * side},
-             {0.15f, 0.17f, 0.08f})
-            .castShadow = false;
-        Prop(head, "Eye_Shine" + s, Primitive::Sphere, FENCE, {0.48f, 0.38f, 0.355f * side},
-             {0.05f, 0.05f, 0.02f})
             .castShadow = false;
         Prop(head, "Ear" + s, Primitive::Sphere, COW_WHITE, {0.05f, 0.45f, 0.45f * side},
              {0.18f, 0.12f, 0.32f}, {0, 0, 0});
@@ -392,7 +427,8 @@ void BuildUncle(Scene& scene, YardParts& parts) {
 }
 
 void BuildChest(Scene& scene, YardParts& parts) {
-    GameObject& chest = RootGroup(scene, std::string(N::CHEST), {1.35f, 0, -0.9f}, {0, 28, 0});
+    // Under the cow's lowered head, so drinking and eating reach into it.
+    GameObject& chest = RootGroup(scene, std::string(N::CHEST), {1.63f, 0, -0.31f}, {0, 28, 0});
     Prop(chest, "Trough", Primitive::Box, WOOD, {0, 0.2f, 0}, {1.0f, 0.32f, 0.52f});
     Prop(chest, "Trough_Rim", Primitive::Box, WOOD_DARK, {0, 0.37f, 0}, {1.06f, 0.05f, 0.58f})
         .castShadow = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/canvas.h"
 #include "platform/engine/screen.h"
 
 namespace mb {
@@ -53,10 +54,19 @@ void CameraRegistry::Remove(Camera& camera) {
 
 // --- Matrices ---
 
-float Camera::Aspect() const {
+Rect Camera::PixelRect() const {
     const Screen& screen = GetEngine().Module<Screen>();
-    return screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height)
-                             : 1.0f;
+    const float w = static_cast<float>(std::max(1, screen.width));
+    const float h = static_cast<float>(std::max(1, screen.height));
+    if (!fitCanvas) return {0, 0, w, h};
+    const Vec2 low = CanvasToScreenPoint(screen, {0, 0});
+    const Vec2 high = CanvasToScreenPoint(screen, {REFERENCE_WIDTH, REFERENCE_HEIGHT});
+    return {low.x, low.y, std::max(high.x - low.x, 1.0f), std::max(high.y - low.y, 1.0f)};
+}
+
+float Camera::Aspect() const {
+    const Rect r = PixelRect();
+    return r.width / r.height;
 }
 
 Mat4 Camera::ViewMatrix() const {
@@ -75,17 +85,16 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     Vec3 view = t.Rotation().Inverse() * (world - t.Position());
     Vec4 clip = ProjectionMatrix().Multiply({view.x, view.y, view.z, 1});
     float w = std::fabs(clip.w) > 1e-12f ? clip.w : 1e-12f;
-    const Screen& screen = GetEngine().Module<Screen>();
-    return {(clip.x / w + 1) * 0.5f * static_cast<float>(screen.width),
-            (clip.y / w + 1) * 0.5f * static_cast<float>(screen.height), view.z};
+    const Rect r = PixelRect();
+    return {r.x + (clip.x / w + 1) * 0.5f * r.width, r.y + (clip.y / w + 1) * 0.5f * r.height,
+            view.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
-    const Screen& screen = GetEngine().Module<Screen>();
-    float w = std::max(1, screen.width), h = std::max(1, screen.height);
-    float ndcX = 2 * s.x / w - 1, ndcY = 2 * s.y / h - 1;
+    const Rect r = PixelRect();
+    float ndcX = 2 * (s.x - r.x) / r.width - 1, ndcY = 2 * (s.y - r.y) / r.height - 1;
     float tanHalf = std::tan(fieldOfView * DEG2RAD * 0.5f);
-    Vec3 view{ndcX * s.z * tanHalf * Aspect(), ndcY * s.z * tanHalf, s.z};
+    Vec3 view{ndcX * s.z * tanHalf * (r.width / r.height), ndcY * s.z * tanHalf, s.z};
     const Transform& t = GetTransform();
     return t.Position() + t.Rotation() * view;
 }

@@ -21,6 +21,9 @@ class Camera : public Component {
     float farClip = 1000;
     Color backgroundColor = Color::Rgb(49, 77, 121);
     float depth = 0;  // cameras draw in increasing depth
+    // Draw into the canvas's letterbox (the reference portrait, centred and scaled as the canvas
+    // is) rather than over the whole screen, so every window size shows the same picture.
+    bool fitCanvas = false;
 
     // The latest created active camera tagged "MainCamera", else the first active camera, else
     // null.
@@ -28,7 +31,10 @@ class Camera : public Component {
     // Active cameras in drawing order (depth, then creation).
     static std::vector<Camera*> AllCameras(Engine& engine);
 
-    float Aspect() const;     // screen width / height
+    // Where on the screen the camera draws, in screen pixels: the whole screen, or the canvas's
+    // letterbox when fitCanvas is set.
+    Rect PixelRect() const;
+    float Aspect() const;     // PixelRect's width / height
     Mat4 ViewMatrix() const;  // world to camera space
     Mat4 ProjectionMatrix() const;
 

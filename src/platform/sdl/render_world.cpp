@@ -6,6 +6,7 @@
 #include "platform/engine/appearance.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/particles.h"
+#include "platform/sdl/canvas_painter.h"
 #include "platform/sdl/render_raster.h"
 #include "platform/sdl/render_shapes.h"
 
@@ -134,12 +135,17 @@ void WorldPainter::Paint(SDL_Renderer* renderer, Engine& engine, int width, int 
     for (Camera* camera : cameras) {
         ViewSetup s;
         s.view = camera->ViewMatrix();
+        const Rect area = camera->fitCanvas
+                              ? CanvasMapping::For(width, height).Area()
+                              : Rect{0, 0, static_cast<float>(width), static_cast<float>(height)};
+        s.left = area.x;
+        s.top = area.y;
+        s.width = std::max(area.width, 1.0f);
+        s.height = std::max(area.height, 1.0f);
         s.ky = std::tan(std::clamp(camera->fieldOfView, 1.0f, 179.0f) * DEG2RAD * 0.5f);
-        s.kx = s.ky * static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+        s.kx = s.ky * s.width / s.height;
         s.nearZ = std::max(camera->nearClip, 1e-3f);
         s.farZ = std::max(camera->farClip, s.nearZ + 1e-3f);
-        s.width = width;
-        s.height = height;
         s.sunView = ApplyVector(s.view, SUN_DIRECTION.Normalized());
         s.upView = ApplyVector(s.view, {0, 1, 0});
         if (first) DrawSky(renderer, *camera, s);
@@ -168,28 +174,31 @@ void WorldPainter::DrawSky(SDL_Renderer* renderer, const Camera& camera, const V
     const SDL_Color top = ToSdlColor(SkyTop(camera.backgroundColor));
     const SDL_Color bottom = ToSdlColor(SkyHorizon(camera.backgroundColor));
     // The gradient ends at the horizon: where a level look past the camera meets the screen.
-    float horizon = static_cast<float>(s.height);
+    float horizon = s.height;
     const Vec3 f = camera.GetTransform().Forward();
     const Vec3 level = Vec3{f.x, 0, f.z}.Normalized();
     const Vec3 v = ApplyVector(s.view, level);
     if (level.SqrLength() > 0.5f && v.z > 1e-3f)
-        horizon = (1 - v.y / (v.z * s.ky)) * 0.5f * static_cast<float>(s.height);
-    horizon =
-        std::clamp(horizon, 0.2f * static_cast<float>(s.height), static_cast<float>(s.height));
+        horizon = (1 - v.y / (v.z * s.ky)) * 0.5f * s.height;
+    horizon = std::clamp(horizon, 0.2f * s.height, s.height);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    // Whole pixels covering the view's area.
+    const int x0 = static_cast<int>(std::floor(s.left)), y0 = static_cast<int>(std::floor(s.top));
+    const int x1 = static_cast<int>(std::ceil(s.left + s.width));
+    const int y1Area = static_cast<int>(std::ceil(s.top + s.height));
     // Bands of plain fills: far cheaper than a blended gradient on the software renderer.
-    int y = 0;
+    int y = y0;
     for (int i = 0; i < SKY_BANDS; ++i) {
-        const int y1 = static_cast<int>(horizon * static_cast<float>(i + 1) / SKY_BANDS);
+        const int y1 = y0 + static_cast<int>(horizon * static_cast<float>(i + 1) / SKY_BANDS);
         const SDL_Color c =
             MixColor(top, bottom, static_cast<float>(i) / static_cast<float>(SKY_BANDS - 1));
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
-        const SDL_Rect band{0, y, s.width, y1 - y};
+        const SDL_Rect band{x0, y, x1 - x0, y1 - y};
         if (band.h > 0) SDL_RenderFillRect(renderer, &band);
         y = y1;
     }
     SDL_SetRenderDrawColor(renderer, bottom.r, bottom.g, bottom.b, 255);
-    const SDL_Rect rest{0, y, s.width, s.height - y};
+    const SDL_Rect rest{x0, y, x1 - x0, y1Area - y};
     if (rest.h > 0) SDL_RenderFillRect(renderer, &rest);
 }
 
@@ -279,22 +288,22 @@ void WorldPainter::AddShadow(const ViewSetup& s, Vec3 centre, Vec2 radii, float 
 }
 
 Vec2 WorldPainter::Project(const ViewSetup& s, Vec3 v) {
-    return {(v.x / (v.z * s.kx) + 1) * 0.5f * static_cast<float>(s.width),
-            (1 - v.y / (v.z * s.ky)) * 0.5f * static_cast<float>(s.height)};
+    return {s.left + (v.x / (v.z * s.kx) + 1) * 0.5f * s.width,
+            s.top + (1 - v.y / (v.z * s.ky)) * 0.5f * s.height};
 }
 
 // --- Particles ---
 
 void WorldPainter::AddParticles(const ViewSetup& s, const ParticleSystem& system) {
-    const float pixelsPerUnit = static_cast<float>(s.height) * 0.5f / s.ky;  // at depth 1
+    const float pixelsPerUnit = s.height * 0.5f / s.ky;  // at depth 1
     for (const Particle& p : system.Particles()) {
         if (p.color.a <= 0.004f || p.size <= 0) continue;
         const Vec3 v = Apply(s.view, system.ToWorld(p.position));
         if (v.z <= s.nearZ || v.z >= s.farZ) continue;
         const float radius = std::max(0.75f, 0.5f * p.size / v.z * pixelsPerUnit);
         const Vec2 c = Project(s, v);
-        if (c.x + radius < 0 || c.y + radius < 0 || c.x - radius > static_cast<float>(s.width) ||
-            c.y - radius > static_cast<float>(s.height))
+        if (c.x + radius < s.left || c.y + radius < s.top || c.x - radius > s.left + s.width ||
+            c.y - radius > s.top + s.height)
             continue;
         // A disc facing the camera, sorted with the see-through triangles.
         Tri t{};
@@ -338,11 +347,12 @@ void WorldPainter::AddViewTriangle(const ViewSetup& s, const ClipVertex (&v)[3],
         }
         if (poly_.size() < 3) return;
     }
-    const float hw = static_cast<float>(s.width) * 0.5f, hh = static_cast<float>(s.height) * 0.5f;
+    const float hw = s.width * 0.5f, hh = s.height * 0.5f;
     auto project = [&](const ClipVertex& cv) {
         const float z = std::max(cv.p.z, s.nearZ);
         SDL_Vertex out;
-        out.position = {(cv.p.x / (z * s.kx) + 1) * hw, (1 - cv.p.y / (z * s.ky)) * hh};
+        out.position = {s.left + (cv.p.x / (z * s.kx) + 1) * hw,
+                        s.top + (1 - cv.p.y / (z * s.ky)) * hh};
         out.color = cv.c;
         out.tex_coord = {0, 0};
         return out;

@@ -41,8 +41,9 @@ class WorldPainter {
     WorldPainter(const WorldPainter&) = delete;
     WorldPainter& operator=(const WorldPainter&) = delete;
 
-    // Draws every active camera in depth order over the whole target; the first camera lays the
-    // sky, later ones draw over it.
+    // Draws every active camera in depth order over the whole target (a camera that fits the
+    // canvas over the canvas's letterbox only); the first camera lays the sky, later ones draw
+    // over it.
     void Paint(SDL_Renderer* renderer, Engine& engine, int pixelWidth, int pixelHeight);
     size_t TrianglesDrawn() const { return drawn_; }
 
@@ -64,7 +65,8 @@ class WorldPainter {
         Mat4 view;
         float kx = 1, ky = 1;  // tan(fov / 2) * aspect, tan(fov / 2)
         float nearZ = 0.3f, farZ = 1000;
-        int width = 1, height = 1;
+        // The part of the target the view fills, in pixels from the top-left corner.
+        float left = 0, top = 0, width = 1, height = 1;
         Vec3 sunView, upView;
     };
     struct ClipVertex {

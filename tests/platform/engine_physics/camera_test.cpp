@@ -68,6 +68,39 @@ TEST_F(CameraTest, ScreenAndWorldPointsRoundTrip) {
     EXPECT_NEAR((ndc.y + 1) * 300, screen.y, 1e-2f);
 }
 
+TEST_F(CameraTest, ACameraFittedToTheCanvasMapsOntoTheLetterboxAtEverySize) {
+    Camera& cam = MakeCamera("Cam", {1, 2, -10}, {10, 20, 0});
+    cam.fitCanvas = true;
+    Transform& t = cam.GetTransform();
+    const float up = std::tan(30 * DEG2RAD), side = up * 1080.0f / 1920.0f;
+    // The letterbox of the 1080 x 1920 reference: bars above and below, or left and right.
+    struct Case {
+        int w, h;
+        Rect box;
+    } cases[] = {
+        {400, 1000, {0, 1000 / 2.0f - 1920 * (400 / 1080.0f) / 2, 400, 1920 * (400 / 1080.0f)}},
+        {1280, 720, {640 - 1080 * 0.375f / 2, 0, 1080 * 0.375f, 720}},
+        {1080, 1920, {0, 0, 1080, 1920}}};
+    for (const Case& c : cases) {
+        engine.Module<Screen>().SetSize(c.w, c.h);
+        const Rect r = cam.PixelRect();
+        EXPECT_NEAR(r.x, c.box.x, 1e-2f) << c.w << "x" << c.h;
+        EXPECT_NEAR(r.y, c.box.y, 1e-2f) << c.w << "x" << c.h;
+        EXPECT_NEAR(r.width, c.box.width, 1e-2f) << c.w << "x" << c.h;
+        EXPECT_NEAR(r.height, c.box.height, 1e-2f) << c.w << "x" << c.h;
+        EXPECT_NEAR(cam.Aspect(), 1080.0f / 1920.0f, 1e-4f);
+        // The view's corners sit on the letterbox's corners, whatever the window.
+        const Vec3 topRight = t.Position() + t.Rotation() * Vec3{side * 5, up * 5, 5};
+        EXPECT_TRUE(ApproxEqual(cam.WorldToScreenPoint(topRight),
+                                {r.x + r.width, r.y + r.height, 5}, 1e-2f))
+            << c.w << "x" << c.h;
+        const Vec2 corner{r.x, r.y};
+        EXPECT_TRUE(ApproxEqual(cam.ScreenPointToRay(corner).direction,
+                                t.Rotation() * Vec3{-side, -up, 1}.Normalized()))
+            << c.w << "x" << c.h;
+    }
+}
+
 TEST_F(CameraTest, MainIsTheLatestTaggedActiveCamera) {
     EXPECT_EQ(Camera::Main(engine), nullptr);
     Camera& plain = MakeCamera("Plain", {}, {});
