@@ -1,5 +1,6 @@
 #include "app/game_scenes.h"
 #include "app/showcase_scene.h"
+#include "xo/xo.h"
 #include "yard/main_scene.h"
 
 namespace mb {
@@ -10,6 +11,7 @@ constexpr int SHOWCASE_BUILD_INDEX = 100;  // after every scene of the game
 
 void RegisterGameScenes(Engine& engine) {
     RegisterMainScene(engine);
+    RegisterXOPanel(engine);
     // Every drawable kind on one screen, for looking at the renderer: --scene Showcase.
     RegisterShowcaseScene(engine, SHOWCASE_BUILD_INDEX);
 }
