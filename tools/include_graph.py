@@ -21,6 +21,8 @@ LAYERS = [
     ["platform/sdl"],
     ["core"],
     ["outreach", "ui", "cow", "shop", "switcher"],
+    # Side games: on core and ui only.
+    ["xo"],
     ["yard"],
     ["app"],
 ]

@@ -1,6 +1,7 @@
 #include "app/game_scenes.h"
 #include "app/showcase_scene.h"
 #include "switcher/placeholder_scenes.h"
+#include "xo/xo.h"
 #include "yard/main_scene.h"
 
 namespace mb {
@@ -13,6 +14,7 @@ void RegisterGameScenes(Engine& engine) {
     RegisterMainScene(engine);
     // The side scenes that have no scene of their own yet come as placeholders.
     RegisterPlaceholderScenes(engine);
+    RegisterXOPanel(engine);
     // Every drawable kind on one screen, for looking at the renderer: --scene Showcase.
     RegisterShowcaseScene(engine, SHOWCASE_BUILD_INDEX);
 }

@@ -78,6 +78,8 @@ struct MainPrefs {
     // --- Object names ---
     static constexpr std::string_view CLASS_OBJECT = "Class_Object";
     static constexpr std::string_view GAME_SWITCHER = "Game_Switcher";
+    // The tic-tac-toe panel's template: the switcher opens it, the panel game registers it.
+    static constexpr std::string_view TEMPLATE_XO_GAME = "Game_XO";
     static constexpr std::string_view ADS = "Ads";
     static constexpr std::string_view APP_STORE = "App_Store";
     static constexpr std::string_view PREFIX_BUTTON_COW_SKIN = "R_Cow_";

@@ -281,11 +281,11 @@ void BuildMainScene(Scene& scene) {
     GamesManager& games = root.AddComponent<GamesManager>();
     games.loadingObj = canvas.loading;
     main.gamesManager = &games;
-    // The panel games' host, where a panel finds it by name. The tic-tac-toe panel's template is
-    // named here once the panel exists; until then the entry opens nothing.
+    // The panel games' host, where a panel finds it by name.
     GameSwitcher& switcher =
         scene.CreateObject(std::string(MainPrefs::GAME_SWITCHER)).AddComponent<GameSwitcher>();
     switcher.loading = canvas.loading;
+    switcher.xoGameTemplate = MainPrefs::TEMPLATE_XO_GAME;
     main.gameSwitcher = &switcher;
     // After the dispatcher took the canvas's buttons: the seasonal ones are bound on their own.
     BuildSeasonalDecoration(scene, *canvas.canvas, canvas.forms->GetGameObject());

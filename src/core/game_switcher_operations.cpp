@@ -1,0 +1,41 @@
+#include "core/game_switcher_operations.h"
+
+#include <algorithm>
+
+#include "core/main_prefs.h"
+#include "core/stored_numbers.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/store/prefs.h"
+
+namespace mb {
+
+void GameSwitcherOperations::OnEnable() {
+    GameObject* ads = GetEngine().Find(MainPrefs::ADS);
+    adsObject = ads;
+    if (ads == nullptr) Log("{}", TEXT_NOT_MAIN_SCENE);
+}
+
+void GameSwitcherOperations::PlayVideoAd(uint8_t /*type*/) {}
+
+void GameSwitcherOperations::ShowInterstitialAd(float /*seconds*/) {}
+
+bool GameSwitcherOperations::IsBannerAdLoaded() const {
+    return false;
+}
+
+bool GameSwitcherOperations::IsVideoAdLoaded() const {
+    return false;
+}
+
+void GameSwitcherOperations::UpdateCoins(int coinsCount, bool increase) {
+    const int stored = GetEngine().Module<Prefs>().GetInt(MainPrefs::PREF_COINS, 0);
+    const int64_t delta = increase ? int64_t{coinsCount} : -int64_t{coinsCount};
+    SetCoinsPref(std::max(SaturatingAdd(stored, delta), 0));
+}
+
+void GameSwitcherOperations::SetCoinsPref(int value) {
+    GetEngine().Module<Prefs>().SetInt(MainPrefs::PREF_COINS, value);
+}
+
+}  // namespace mb
