@@ -20,11 +20,6 @@ void WriteFile(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // A store holding 300 coins, closed cleanly.
 void MakeStore(const fs::path& file) {
     auto store = SettingsStore::Open(file);

@@ -99,7 +99,10 @@ TEST(Torture, KillsDuringSavesLoseNothingConfirmedAndCorruptNothing) {
     std::mt19937 rng(20261224);
     std::vector<Round> rounds;
     for (int i = 0; i < kills; ++i)
-        rounds.push_back({root / ("run" + std::to_string(i)), 20 + static_cast<int>(rng() % 400)});
+        rounds.push_back({.dir = root / ("run" + std::to_string(i)),
+                          .killAfterMs = 20 + static_cast<int>(rng() % 400),
+                          .confirmed = -1,
+                          .outcome = {}});
     // A few at a time, as many as the machine has cores for.
     const unsigned workers = std::max(2u, std::thread::hardware_concurrency() / 2);
     for (size_t start = 0; start < rounds.size(); start += workers) {
