@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "clip_checks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -360,24 +362,7 @@ std::vector<NamedRecipe> TestRecipes() {
 
 TEST(Synth, EveryClipIsAudibleBoundedAndRepeatable) {
     constexpr int RATE = 22050;
-    for (const NamedRecipe& r : TestRecipes()) {
-        SCOPED_TRACE(r.name);
-        auto clip = SynthesizeClip(r.name, r.recipe, RATE);
-        EXPECT_EQ(clip->name, r.name);
-        EXPECT_GT(clip->lengthSeconds, 0.01f);
-        EXPECT_FLOAT_EQ(clip->lengthSeconds, RecipeLength(r.recipe));
-        EXPECT_EQ(clip->samples->size(),
-                  static_cast<size_t>(std::ceil(clip->lengthSeconds * RATE)));
-        float peak = 0;
-        bool bounded = true;
-        for (float v : *clip->samples) {
-            bounded = bounded && std::isfinite(v) && v >= -1 && v <= 1;
-            peak = std::max(peak, std::fabs(v));
-        }
-        EXPECT_TRUE(bounded);
-        EXPECT_NEAR(peak, r.recipe.peak, 1e-3) << "the loudest sample sits at the recipe's peak";
-        EXPECT_EQ(*SynthesizeClip(r.name, r.recipe, RATE)->samples, *clip->samples);
-    }
+    ExpectAudibleBoundedAndRepeatable(TestRecipes(), RATE);
 }
 
 TEST(Synth, ParallelSynthesisMatchesOneClipAtATimeInOrder) {
