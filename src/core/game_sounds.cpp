@@ -347,6 +347,9 @@ std::vector<NamedRecipe> BuildGameRecipes() {
                      .attack = 0.002f,
                      .release = 0.04f,
                      .noise = 0.1f}});
+    // Coop: an egg lifted from the nest, and the hens murmuring in the straw.
+    add("egg_take", {Sweep(500, 1400, 0.12f), Ring(E6, 0.18f, 0.5f, 0.1f)}, 0.6f);
+    add("coop_ambience", {Hiss(1.6f, 700, 0.25f), Cluck(420, 0.5f), Cluck(380, 1.1f)}, 0.4f);
 
     // Egg tower
     add("jump", {Sweep(220, 620, 0.16f)}, 0.6f);
