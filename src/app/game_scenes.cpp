@@ -2,6 +2,7 @@
 #include "app/showcase_scene.h"
 #include "coop/coop.h"
 #include "switcher/placeholder_scenes.h"
+#include "walk/walk.h"
 #include "xo/xo.h"
 #include "yard/main_scene.h"
 
@@ -14,6 +15,7 @@ constexpr int SHOWCASE_BUILD_INDEX = 100;  // after every scene of the game
 void RegisterGameScenes(Engine& engine) {
     RegisterMainScene(engine);
     RegisterCoopScene(engine);
+    RegisterWalkScene(engine);
     // The side scenes that have no scene of their own yet come as placeholders.
     RegisterPlaceholderScenes(engine);
     RegisterXOPanel(engine);

@@ -1,41 +1,18 @@
 // Dresses a cow built from primitives in the skin chosen in the shop: every frame it reads the
 // skin index from the settings store and colours the cow's body and patch renderers with that
-// skin's look. The twelve looks (index 0-11) are one table in cow_skin.cpp.
+// skin's look. The twelve looks (index 0-11) are one table in core, where the side scenes read
+// it too.
 #pragma once
 
-#include <string_view>
 #include <vector>
 
+#include "core/cow_skin_looks.h"
 #include "platform/engine/appearance.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 
 namespace mb {
-
-// Which of the cow's patch renderers a skin shows.
-enum class CowPatchPattern {
-    Spots,      // every patch
-    Alternate,  // every other patch (0, 2, 4, ...)
-    Solid,      // none: one plain coat
-};
-
-struct CowSkinLook {
-    std::string_view name;
-    Color body;
-    Color patch;
-    CowPatchPattern pattern = CowPatchPattern::Spots;
-};
-
-inline constexpr int COW_SKIN_COUNT = 12;
-
-// The look of skin `index`, or nullptr when the index is not one of the twelve.
-const CowSkinLook* FindCowSkinLook(int index);
-
-// Colours the body renderers and shows the patches the look's pattern asks for, in its colour.
-// Dead handles are skipped.
-void ApplyCowSkinLook(const CowSkinLook& look, const std::vector<Handle<MeshRenderer>>& body,
-                      const std::vector<Handle<MeshRenderer>>& patches);
 
 class CowSkin : public Component {
   public:
