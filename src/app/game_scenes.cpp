@@ -1,6 +1,7 @@
 #include "app/game_scenes.h"
 #include "app/showcase_scene.h"
 #include "coop/coop.h"
+#include "farm/farm.h"
 #include "switcher/placeholder_scenes.h"
 #include "walk/walk.h"
 #include "xo/xo.h"
@@ -16,6 +17,7 @@ void RegisterGameScenes(Engine& engine) {
     RegisterMainScene(engine);
     RegisterCoopScene(engine);
     RegisterWalkScene(engine);
+    RegisterFarmScene(engine);
     // The side scenes that have no scene of their own yet come as placeholders.
     RegisterPlaceholderScenes(engine);
     RegisterXOPanel(engine);
