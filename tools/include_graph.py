@@ -22,7 +22,7 @@ LAYERS = [
     ["core"],
     ["outreach", "ui", "cow", "shop", "switcher"],
     # Side games: on core and ui only.
-    ["xo"],
+    ["xo", "farm", "coop", "walk", "egg"],
     ["yard"],
     ["app"],
 ]
