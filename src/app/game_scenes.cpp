@@ -1,5 +1,6 @@
 #include "app/game_scenes.h"
 #include "app/showcase_scene.h"
+#include "egg/egg_scene.h"
 #include "switcher/placeholder_scenes.h"
 #include "xo/xo.h"
 #include "yard/main_scene.h"
@@ -12,6 +13,7 @@ constexpr int SHOWCASE_BUILD_INDEX = 100;  // after every scene of the game
 
 void RegisterGameScenes(Engine& engine) {
     RegisterMainScene(engine);
+    RegisterEggScene(engine);
     // The side scenes that have no scene of their own yet come as placeholders.
     RegisterPlaceholderScenes(engine);
     RegisterXOPanel(engine);
