@@ -67,7 +67,8 @@ void GameManagerEgg::Update() {
             DisablePlayer();
             GameOver(false);
         }
-    } else if (!leaving_ && GetEngine().Module<Input>().PointerDown()) {
+    } else if (!leaving_ && GetEngine().Module<Input>().PointerDownForWorld()) {
+        // A press on the interface (the back form) is the interface's, not a restart.
         leaving_ = true;
         GetEngine().LoadScene("Egg", LoadMode::Single);
     }
