@@ -14,28 +14,6 @@ class EggBounceTest : public EggTest {
         StartEgg(level, seed);
     }
     float Pitch() { return Game().jumpAudio->pitch; }
-    // Runs until the egg has landed on platform i (its climb counted).
-    void ClimbOnto(int i) {
-        ASSERT_TRUE(Climb(30, i));
-        ASSERT_TRUE(RunUntil([&] { return Game().currentHeight >= i + 1; }, 3));
-    }
-    // Whether platform i would lie under the egg (with room to spare) with the stack at `yaw`.
-    bool Covers(int i, float yaw) {
-        const float offset = Wrap(PlatformAt(i).GetTransform().LocalEulerAngles().y + yaw -
-                                  Generator().startRotation);
-        return std::fabs(offset) < EggShape::PLATFORM_SPAN / 2 + 25;
-    }
-    // A stack turn that leaves platforms 0..top all well away from the egg.
-    bool TurnAllAway(int top) {
-        for (int yaw = 0; yaw < 360; ++yaw) {
-            bool clear = true;
-            for (int i = 0; i <= top && clear; ++i) clear = !Covers(i, static_cast<float>(yaw));
-            if (!clear) continue;
-            Drag(Wrap(static_cast<float>(yaw) - StackYaw()));
-            return true;
-        }
-        return false;
-    }
 };
 
 TEST_F(EggBounceTest, FirstLandingCountsAndBouncingInPlaceDoesNot) {
