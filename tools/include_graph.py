@@ -22,7 +22,7 @@ LAYERS = [
     ["core"],
     ["outreach", "ui", "cow", "shop", "switcher"],
     # Side games: on core and ui only.
-    ["xo"],
+    ["xo", "egg"],
     ["yard"],
     ["app"],
 ]

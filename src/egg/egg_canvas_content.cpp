@@ -102,6 +102,7 @@ void BuildProgress(GameObject& canvas, EggCanvasParts& parts) {
     GameObject& progress = Place(canvas, "Progress", {90, 1560, 900, 160}).GetGameObject();
     AddImage(progress, "Bar_Track", {130, 55, 640, 50}, "rounded", WHITE);
     Image& bar = AddImage(progress, "Bar_Fill", {130, 55, 640, 50}, "rounded", BAR);
+    bar.type = ImageType::Filled;
     bar.fillMethod = FillMethod::Horizontal;
     bar.fillOrigin = 0;
     bar.SetFillAmount(0);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "egg/sky_overlay_egg.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/appearance.h"
 #include "platform/engine/camera.h"
@@ -22,10 +23,11 @@ struct EggShape {
     static constexpr float PLATFORM_INNER = 0.4f;
     static constexpr float PLATFORM_OUTER = 2.0f;
     static constexpr float PLATFORM_THICKNESS = 0.3f;
-    static constexpr float PLATFORM_SPAN = 100;  // degrees of the turn a platform covers
+    static constexpr float PLATFORM_SPAN = 90;  // degrees of the turn a platform covers
     static constexpr float EGG_RADIUS = 0.35f;
     static constexpr float EGG_DISTANCE = 1.25f;  // from the pole's axis
-    static constexpr float EGG_START_HEIGHT = 1.5f;
+    // Over the first platform and under the second, which it must not touch.
+    static constexpr float EGG_START_HEIGHT = 0.8f;
 };
 
 struct EggWorldParts {
@@ -36,7 +38,7 @@ struct EggWorldParts {
     GameObject* eggMesh = nullptr;
     GameObject* rig = nullptr;
     GameObject* camera = nullptr;
-    MeshRenderer* overlay = nullptr;
+    SkyOverlayEgg* overlay = nullptr;
     ParticleSystem* backgroundParticles = nullptr;
     ParticleSystem* confetti = nullptr;
 };

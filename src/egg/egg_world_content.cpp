@@ -11,6 +11,7 @@
 #include "egg/platform_egg.h"
 #include "egg/player_egg.h"
 #include "egg/rotate_level_egg.h"
+#include "egg/sky_overlay_egg.h"
 #include "platform/engine/appearance.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/physics.h"
@@ -29,11 +30,12 @@ constexpr Color POLE_STRIPE = Color::Rgb(255, 150, 170);
 constexpr Color DIAMOND = Color::Rgb(110, 200, 255);
 constexpr Color PAD = Color::Rgb(255, 92, 110);
 constexpr Color EGG_SHELL = Color::Rgb(255, 250, 236);
+constexpr Color EGG_SPOT = Color::Rgb(236, 200, 150);
 constexpr Color EGG_MARK = Color::Rgb(255, 210, 90);  // what a landed-on platform turns to
 constexpr Color FINISH_A = Color::Rgb(255, 255, 255);
 constexpr Color FINISH_B = Color::Rgb(70, 64, 80);
 constexpr Color SKY_LOW = Color::Rgb(150, 214, 248);
-constexpr Color SKY_HIGH = Color::Rgb(120, 96, 200, 0);
+constexpr Color SKY_HIGH = Color::Rgb(112, 120, 220);
 
 MeshRenderer& Piece(GameObject& parent, const std::string& name, Primitive primitive, Color color,
                     Vec3 position, Vec3 scale, Vec3 euler = {}) {
@@ -224,7 +226,9 @@ void BuildEgg(Scene& scene, float startRotation, EggWorldParts& parts) {
     player.eggMat = EGG_MARK;
     GameObject& mesh = egg.CreateChild("Egg_Mesh");
     Piece(mesh, "Egg_Shell", Primitive::Sphere, EGG_SHELL, {0, 0.02f, 0}, {0.6f, 0.76f, 0.6f});
-    Piece(mesh, "Egg_Cap", Primitive::Sphere, EGG_MARK, {0, 0.2f, 0}, {0.36f, 0.3f, 0.36f});
+    for (const Vec3 spot :
+         {Vec3{-0.16f, 0.18f, -0.22f}, Vec3{0.12f, -0.02f, -0.26f}, Vec3{-0.05f, -0.2f, -0.25f}})
+        Piece(mesh, "Egg_Spot", Primitive::Sphere, EGG_SPOT, spot, {0.1f, 0.1f, 0.06f});
     player.mesh = &mesh;
     parts.egg = &egg;
     parts.eggMesh = &mesh;
@@ -289,11 +293,10 @@ EggWorldParts BuildEggWorld(Scene& scene, float startRotation) {
     parts.rig = &rig;
     parts.camera = &cam;
     BuildSky(rig);
-    // The sky deepens as the egg climbs: a sheet behind everything that fades in.
-    MeshRenderer& overlay = Piece(rig, "Background_Overlay", Primitive::Plane, SKY_HIGH, {0, 2, 20},
-                                  {80, 1, 60}, {-90, 0, 0});
-    overlay.unlit = true;
-    overlay.castShadow = false;
+    SkyOverlayEgg& overlay = cam.AddComponent<SkyOverlayEgg>();
+    overlay.camera = &camera;
+    overlay.low = SKY_LOW;
+    overlay.high = SKY_HIGH;
     parts.overlay = &overlay;
     // Motes that drift up behind the stack, more of them the higher the egg has climbed.
     ParticleSystem& motes = rig.CreateChild("Background_Particles").AddComponent<ParticleSystem>();

@@ -73,9 +73,9 @@ void GameManagerEgg::Update() {
         GetEngine().LoadScene("Egg", LoadMode::Single);
     }
 
-    if (MeshRenderer* overlay = backgroundOverlay.Get();
-        overlay && overlay->color.a < backgroundAlpha)
-        overlay->color.a += backgroundAlphaSpeed * GetEngine().DeltaTime();
+    if (SkyOverlayEgg* overlay = backgroundOverlay.Get();
+        overlay && overlay->alpha < backgroundAlpha)
+        overlay->alpha += backgroundAlphaSpeed * GetEngine().DeltaTime();
 }
 
 void GameManagerEgg::Jumped(Vec3 playerPos) {

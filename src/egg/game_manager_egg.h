@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "egg/sky_overlay_egg.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/appearance.h"
 #include "platform/engine/audio.h"
@@ -38,8 +39,7 @@ class GameManagerEgg : public Component {
     Handle<GameObject> progressIndicator;
     Handle<GameObject> holdToRotate;
     Handle<Image> progressBar;
-    Handle<MeshRenderer>
-        backgroundOverlay;  // a sheet behind the stack: the canvas draws over the world
+    Handle<SkyOverlayEgg> backgroundOverlay;
     Handle<ParticleSystem> backgroundParticles;
     float backgroundAlphaSpeed = 0.25f;
     Handle<ParticleSystem> confetti;

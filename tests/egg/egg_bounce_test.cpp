@@ -28,6 +28,19 @@ TEST_F(EggBounceTest, FirstLandingCountsAndBouncingInPlaceDoesNot) {
     EXPECT_LT(EggY(), 3.0f);
 }
 
+TEST_F(EggBounceTest, WithoutATurnTheEggNeverReachesTheSecondPlatform) {
+    // Neither where it starts nor the edge of a second platform turned only 65 degrees away
+    // lets it climb on its own.
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        StartEgg(0, seed);
+        Seconds(2);
+        EXPECT_EQ(Game().currentHeight, 1);
+        EXPECT_EQ(Game().EggCoins(), 0);
+        EXPECT_LT(Game().lastHeight, 1.0f);
+    }
+}
+
 TEST_F(EggBounceTest, ABounceCountsOnlyFromTwoTenthsAboveTheLastClimb) {
     StartEgg(0);
     ASSERT_TRUE(RunUntil([&] { return Game().currentHeight == 1; }, 2));

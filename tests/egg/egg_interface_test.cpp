@@ -147,3 +147,32 @@ TEST_F(EggInterfaceTest, TheEggSceneFallsFastOnAFineStep) {
 
 }  // namespace
 }  // namespace mb
+
+namespace mb {
+namespace {
+
+TEST_F(EggInterfaceTest, WithTheSoundOffEverySoundOfTheGameIsSilent) {
+    Store().SetInt(MainPrefs::PREF_AUDIO_APP_STATE, 1);
+    StartEgg(0);
+    Frames(1);  // the platforms made at the start begin on the next frame, before any landing
+    EXPECT_EQ(Game().jumpAudio->volume, 0);
+    EXPECT_EQ(Game().victory->volume, 0);
+    for (const auto& p : Generator().Platforms()) {
+        EXPECT_TRUE(p->bouncePadSound->mute);
+        EXPECT_TRUE(p->diamondSound->mute);
+    }
+}
+
+TEST_F(EggInterfaceTest, TheButtonsGoWhenTheLevelEnds) {
+    StartEgg(0);
+    Animator& back = *Object(N::BUTTON_BACK).GetComponent<Animator>();
+    EXPECT_EQ(back.GetCurrentStateInfo(0).name, "Btn_Idle");
+    Drag(180);  // the first platform away: the egg falls
+    ASSERT_TRUE(RunUntil([&] { return Game().gameOver; }, 2));
+    Seconds(0.6);
+    EXPECT_EQ(back.GetCurrentStateInfo(0).name, "Outside");
+    EXPECT_LT(Object(N::BUTTON_BACK).GetTransform().LocalScale().x, 0.01f);
+}
+
+}  // namespace
+}  // namespace mb
