@@ -249,8 +249,6 @@ void BuildSky(GameObject& rig) {
             Piece(sky, c.name, Primitive::Sphere, palette::CLOUD, c.position, c.scale);
         m.unlit = true;
         m.castShadow = false;
-        GameObject& o = m.GetGameObject();
-        o.AddComponent<RotateEgg>().rotation = {0, 0, 0};
     }
     // A small sun that turns slowly: the scene's spinning decoration.
     MeshRenderer& sun = Piece(sky, "Sun", Primitive::HexPrism, Color::Rgb(255, 220, 100),
