@@ -2,6 +2,7 @@
 #include "app/showcase_scene.h"
 #include "coop/coop.h"
 #include "farm/farm.h"
+#include "egg/egg_scene.h"
 #include "switcher/placeholder_scenes.h"
 #include "walk/walk.h"
 #include "xo/xo.h"
@@ -18,6 +19,7 @@ void RegisterGameScenes(Engine& engine) {
     RegisterCoopScene(engine);
     RegisterWalkScene(engine);
     RegisterFarmScene(engine);
+    RegisterEggScene(engine);
     // The side scenes that have no scene of their own yet come as placeholders.
     RegisterPlaceholderScenes(engine);
     RegisterXOPanel(engine);

@@ -47,7 +47,7 @@ struct Round {
     fs::path dir;
     int killAfterMs;
     int confirmed = -1;  // the last count the game printed
-    std::string outcome;
+    std::string outcome = {};
 };
 
 // Runs the game on the round's data folder and kills it after the round's delay.

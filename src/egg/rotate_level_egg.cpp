@@ -1,0 +1,21 @@
+#include "egg/rotate_level_egg.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/input.h"
+
+namespace mb {
+
+void RotateLevelEgg::Update() {
+    const Input& input = GetEngine().Module<Input>();
+    Transform& t = GetTransform();
+    if (input.PointerDown()) {
+        rotation = 0;
+        startRotation = t.LocalEulerAngles();
+        startPos = input.PointerDownPosition();
+    } else if (input.PointerHeld()) {
+        rotation = startPos.x - input.PointerPosition().x;
+        t.SetLocalEulerAngles(startRotation + Vec3{0, rotation * sensitivity, 0});
+    }
+}
+
+}  // namespace mb
