@@ -100,6 +100,9 @@ TEST_P(FarmWellTest, TheWellFillsUpToTen) {
     EXPECT_EQ(Played("creaking_hinges"), c.wellSounds);
     EXPECT_EQ(TextOf("Text_Water"), std::to_string(c.after) + "/10");
     EXPECT_FLOAT_EQ(Farm().sliderWater.Get()->Value(), static_cast<float>(c.after));
+    const float fill = Object("Fill").GetComponent<RectTransform>()->WorldRect().width;
+    const float track = Object("Track").GetComponent<RectTransform>()->WorldRect().width;
+    EXPECT_NEAR(fill / track, c.after / 10.0f, 0.01f) << "the gauge fills to the water count";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FarmWellTest,
