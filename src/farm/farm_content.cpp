@@ -373,7 +373,7 @@ void BuildCanvas(Scene& scene, MainFarm& root, GameManagerFarm& farm, EventsMana
     AddImage(canvas, "Icon_Water", {536, 1772, 96, 96}, "water", WHITE);
     GameObject& gauge = Place(canvas, "Slider_Water", {650, 1800, 220, 40}).GetGameObject();
     AddImage(gauge, "Track", {0, 0, 220, 40}, "rounded", TRACK);
-    RectTransform& fill = Place(gauge, "Fill", {0, 0, 220, 40});
+    RectTransform& fill = Place(gauge, "Fill", {0, 0, 0, 0});  // the slider sizes it
     fill.GetGameObject().AddComponent<Image>("rounded", NEED_WATER);
     Slider& slider = gauge.AddComponent<Slider>();
     slider.interactable = false;
