@@ -67,8 +67,9 @@ bool ChickenInNestAnimations::IsEndPlayingAnimation() const {
 
 // --- Laying ---
 
-// A date that cannot be read, or one ahead of now (the clock was set back), would either never
-// lay again or lay a lot at every check: both restart the chicken's hour from now instead.
+// A date that cannot be read lays nothing and stays as it is until the chicken is next lowered.
+// A date ahead of now (the clock was set back) lays a fresh lot at every check; the lot it
+// replaces goes, so a nest never holds more than one.
 void ChickenInNestAnimations::CheckForNewEgg() {
     const GameManagerCoop* manager = gameManager.Get();
     if (manager == nullptr) return;
@@ -77,18 +78,15 @@ void ChickenInNestAnimations::CheckForNewEgg() {
     LastTakenEggDate = GetEngine().Module<Prefs>().GetString(key, FormatDateText(now));
     const std::optional<DateTime> taken = ParseDateText(LastTakenEggDate);
     if (!taken) {
-        Log("coop: chicken {} has an unreadable egg date '{}'; its hour starts now", chickenNumber,
-            LastTakenEggDate);
-        LastTakenEggDate = FormatDateText(now);
+        Log("coop: chicken {} has an unreadable egg date '{}'", chickenNumber, LastTakenEggDate);
         return;
     }
     const double hours = GameManagerCoop::SpanTheDateTime(*taken, now).TotalHours();
-    if (hours < 0) {
-        Log("coop: chicken {} has an egg date ahead of now; its hour starts now", chickenNumber);
-        LastTakenEggDate = FormatDateText(now);
-        return;
+    if (hours >= 0 && (IsChickenEggsGenerated || hours <= 1)) return;
+    for (Handle<GameObject>* egg : {&egg1Obj, &egg2Obj}) {
+        if (GameObject* lying = egg->Get()) GetEngine().Destroy(*lying);
+        *egg = {};
     }
-    if (IsChickenEggsGenerated || hours <= 1) return;
     const int lot = GetEngine().Module<Runtime>().random.Range(1, 3);
     egg1Obj = PlaceEgg(manager->egg1Template);
     if (lot == 2) egg2Obj = PlaceEgg(manager->egg2Template);

@@ -68,13 +68,13 @@ void BuildBuyChicken(GameObject& root) {
     GameObject& panel = *parts.panel;
     Text& title = AddTitle(panel, F::TEXT_BUY_TITLE, SIZE, "");
     AddImage(panel, "Chicken_Back", {330, 480, 240, 240}, "circle", SOFT);
-    AddImage(panel, "Chicken_Icon", {370, 520, 160, 160}, "egg", COIN_GOLD);
+    AddImage(panel, "Chicken_Icon", {360, 510, 180, 180}, "chicken", WHITE);
     Text& required =
         AddText(panel, F::TEXT_REQUIRED_LEVEL, {60, 400, 780, 70}, "", 44, LEVEL_RED, true);
     AddImage(panel, "Price_Coin", {230, 250, 120, 120}, "coin", WHITE);
     Text& price = AddText(panel, F::TEXT_PRICE, {360, 250, 300, 120}, "", 72, COIN_GOLD, true);
-    AddImage(panel, "Level_Star", {60, 720, 110, 110}, "star", COIN_GOLD);
-    Text& level = AddText(panel, F::TEXT_PLAYER_LEVEL, {60, 720, 110, 110}, "", 40, INK, true);
+    AddImage(panel, "Level_Star", {80, 540, 130, 130}, "star", WHITE);
+    Text& level = AddText(panel, F::TEXT_PLAYER_LEVEL, {80, 540, 130, 130}, "", 40, INK, true);
     Button& buy = AddButton(panel, P::BUTTON_BUY_CHICKEN, {200, 60, 500, 140}, GREEN_BUTTON, "Buy");
     Button& close = ui_kit::AddCloseButton(panel, P::BUTTON_X_BUY_CHICKEN, {760, 760, 130, 130});
     parts.components->textComponents = {&title, &required, &price, &level};

@@ -63,7 +63,7 @@ Vec3 NestAt(int place) {
 
 void BuildCamera(Scene& scene) {
     GameObject& cam = scene.CreateObject(std::string(P::MAIN_CAMERA));
-    cam.GetTransform().SetLocalPosition({0, 2.3f, -6.2f});
+    cam.GetTransform().SetLocalPosition({0, 2.65f, -6.2f});
     cam.GetTransform().SetLocalEulerAngles({4, 0, 0});
     cam.SetTag(Camera::MAIN_CAMERA_TAG);
     Camera& camera = cam.AddComponent<Camera>();
@@ -222,7 +222,7 @@ CoopWorldParts BuildCoopWorld(Scene& scene) {
     BuildWalkers(walkers);
     // Up by the egg counter at the top right of the screen, nearer the eye than the nests.
     GameObject& target = scene.CreateObject(std::string(P::EGG_TARGET));
-    target.GetTransform().SetLocalPosition({1.05f, 4.45f, -2.4f});
+    target.GetTransform().SetLocalPosition({1.05f, 4.8f, -2.4f});
     parts.chickensInNest = &chickens;
     parts.chickensInCoop = &walkers;
     parts.buyPlaces = &markers;

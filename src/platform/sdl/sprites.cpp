@@ -231,6 +231,25 @@ void Egg(Pen& p) {
     p.Ellipse({0.39f, 0.42f}, {0.06f, 0.1f}, Hex(0xFFFFFF, 0.9f));
 }
 
+// A white hen sitting, seen from the side: tail up at the left, head, comb and beak at the right.
+void Chicken(Pen& p) {
+    const Color outline = Hex(0x9A8F86);
+    p.Poly({{0.16f, 0.62f}, {0.08f, 0.3f}, {0.3f, 0.46f}}, outline);
+    p.Poly({{0.18f, 0.6f}, {0.12f, 0.36f}, {0.3f, 0.48f}}, WHITE);
+    p.Ellipse({0.46f, 0.64f}, {0.3f + O, 0.22f + O}, outline);
+    p.Ellipse({0.46f, 0.64f}, {0.3f, 0.22f}, WHITE);
+    p.Ellipse({0.44f, 0.64f}, {0.16f, 0.09f}, Hex(0xE8E2DA));
+    p.Circle({0.68f, 0.36f}, 0.14f + O, outline);
+    p.Circle({0.68f, 0.36f}, 0.14f, WHITE);
+    p.Circle({0.62f, 0.2f}, 0.05f, Hex(0xE53935));
+    p.Circle({0.7f, 0.19f}, 0.055f, Hex(0xE53935));
+    p.Circle({0.77f, 0.23f}, 0.045f, Hex(0xE53935));
+    p.Poly({{0.8f, 0.33f}, {0.94f, 0.38f}, {0.8f, 0.43f}}, Hex(0xF5A623));
+    p.Ellipse({0.79f, 0.5f}, {0.03f, 0.05f}, Hex(0xE53935));
+    p.Circle({0.72f, 0.33f}, 0.025f, Hex(0x2B2B2B));
+    p.Ellipse({0.3f, 0.86f}, {0.34f, 0.05f}, Hex(0xC8A25A));
+}
+
 void Vegetables(Pen& p) {
     const Color leaf = Hex(0x4CAF50), leafOutline = Hex(0x2E7030);
     const Vec2 top{0.6f, 0.34f}, tip{0.16f, 0.88f};
@@ -376,12 +395,16 @@ struct IconEntry {
 };
 
 const IconEntry ICONS[] = {
-    {"coin", Coin},   {"water", Water},      {"food", Food},
-    {"moon", Moon},   {"milk", Milk},        {"star", StarIcon},
-    {"video", Video}, {"egg", Egg},          {"vegetables", Vegetables},
-    {"heart", Heart}, {"fun", Heart},        {"sleep", Sleep},
-    {"shop", Shop},   {"games", Games},      {"settings", Settings},
-    {"close", Close}, {"sound_on", SoundOn}, {"sound_off", SoundOff},
+    {"coin", Coin},          {"water", Water},
+    {"food", Food},          {"moon", Moon},
+    {"milk", Milk},          {"star", StarIcon},
+    {"video", Video},        {"egg", Egg},
+    {"chicken", Chicken},    {"vegetables", Vegetables},
+    {"heart", Heart},        {"fun", Heart},
+    {"sleep", Sleep},        {"shop", Shop},
+    {"games", Games},        {"settings", Settings},
+    {"close", Close},        {"sound_on", SoundOn},
+    {"sound_off", SoundOff},
 };
 
 const IconEntry* FindIcon(std::string_view name) {
