@@ -68,8 +68,8 @@ bool ChickenInNestAnimations::IsEndPlayingAnimation() const {
 // --- Laying ---
 
 // A date that cannot be read lays nothing and stays as it is until the chicken is next lowered.
-// A date ahead of now (the clock was set back) lays a fresh lot at every check; the lot it
-// replaces goes, so a nest never holds more than one.
+// A date ahead of now (the clock was set back) would otherwise lay a lot at every check: the
+// chicken's hour starts now instead, so setting the clock back never pays eggs early.
 void ChickenInNestAnimations::CheckForNewEgg() {
     const GameManagerCoop* manager = gameManager.Get();
     if (manager == nullptr) return;
@@ -82,11 +82,13 @@ void ChickenInNestAnimations::CheckForNewEgg() {
         return;
     }
     const double hours = GameManagerCoop::SpanTheDateTime(*taken, now).TotalHours();
-    if (hours >= 0 && (IsChickenEggsGenerated || hours <= 1)) return;
-    for (Handle<GameObject>* egg : {&egg1Obj, &egg2Obj}) {
-        if (GameObject* lying = egg->Get()) GetEngine().Destroy(*lying);
-        *egg = {};
+    if (hours < 0) {
+        Log("coop: chicken {} has an egg date ahead of now; its hour starts now", chickenNumber);
+        LastTakenEggDate = FormatDateText(now);
+        GetEngine().Module<Prefs>().SetString(key, LastTakenEggDate);
+        return;
     }
+    if (IsChickenEggsGenerated || hours <= 1) return;
     const int lot = GetEngine().Module<Runtime>().random.Range(1, 3);
     egg1Obj = PlaceEgg(manager->egg1Template);
     if (lot == 2) egg2Obj = PlaceEgg(manager->egg2Template);

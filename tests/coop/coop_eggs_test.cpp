@@ -243,22 +243,21 @@ TEST_F(CoopEggsTest, AnUnreadableDateNeverCrashesAndNeverLays) {
     }
 }
 
-TEST_F(CoopEggsTest, ADateAheadOfTheClockLaysAtEveryCheckButNeverPilesUp) {
+// The clock set back: the stored date lies ahead. The chicken's hour starts now, so no eggs come
+// early, and none at every look either; an hour later it lays as usual.
+TEST_F(CoopEggsTest, ADateAheadOfTheClockNeverPaysEarly) {
     Store().SetString(EggKey(1), FormatDateText(Now().AddDays(3)));
     StartCoop();
-    int eggs = EggsInNest(1);
-    EXPECT_TRUE(eggs == 1 || eggs == 2) << eggs;
+    EXPECT_EQ(EggsInNest(1), 0);
     for (int i = 0; i < 4; ++i) {
         SwitchAway(MINUTE);
         Frames(1);
-        eggs = EggsInNest(1);
-        EXPECT_TRUE(eggs == 1 || eggs == 2) << eggs;
+        EXPECT_EQ(EggsInNest(1), 0);
     }
-    // Taking them restarts the hour from now.
-    RaiseAndLower(1);
-    Seconds(1.5);
-    SwitchAway(MINUTE);
-    EXPECT_EQ(EggsInNest(1), 0);
+    SwitchAway(61 * MINUTE);
+    Frames(1);
+    const int eggs = EggsInNest(1);
+    EXPECT_TRUE(eggs == 1 || eggs == 2) << eggs;
 }
 
 }  // namespace
