@@ -3,6 +3,8 @@
 // counts once however often the cow runs into it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/engine/screen.h"
 #include "walk/course_layout.h"
 #include "walk_fixture.h"
@@ -106,6 +108,52 @@ TEST_F(WalkWalkerTest, PausedTheCowStandsAndItsWalkComesBackSoonAfterResuming) {
     EXPECT_TRUE(RunUntil([this] { return CowAnimator().speed > 0; }, 0.3 + FRAME));
     Seconds(0.5);
     EXPECT_GT(CowPosition().z, at.z);
+}
+
+}  // namespace
+}  // namespace mb
+
+namespace mb {
+namespace {
+
+// Coins missed on one lap come round again: a run that walks straight on past some of them
+// still reaches game over, once it steers to them on the next lap.
+TEST_F(WalkWalkerTest, CoinsMissedOnALapComeRoundAgain) {
+    StartWalking();
+    ASSERT_TRUE(RunUntil([this] { return CowPosition().z > CourseLayout::LENGTH; }, 120));
+    const size_t missed = LyingCoins().size();
+    ASSERT_GT(missed, 0u);
+    ASSERT_TRUE(RunUntil([this] { return CowPosition().z < CourseLayout::FIRST_COIN; }, 30));
+    EXPECT_EQ(LyingCoins().size(), missed);
+    bool held = false;
+    Vec2 point{};
+    const bool over = RunUntil(
+        [&] {
+            if (Manager().isGameOver) return true;
+            const Vec3 at = CowPosition();
+            float dx = 0, nearest = 1e9f;
+            for (GameObject* c : LyingCoins()) {
+                const Vec3 p = c->GetTransform().Position();
+                if (p.z > at.z - 0.5f && p.z - at.z < nearest) {
+                    nearest = p.z - at.z;
+                    dx = p.x - at.x;
+                }
+            }
+            const bool want = std::abs(dx) > 0.3f;
+            const Vec2 next = Touch(dx > 0 ? 300.0f : -300.0f);
+            if (held && (!want || next.x != point.x)) {
+                In().QueuePointerUp(point);
+                held = false;
+            } else if (!held && want) {
+                point = next;
+                In().QueuePointerDown(point);
+                held = true;
+            }
+            return false;
+        },
+        120);
+    EXPECT_TRUE(over);
+    EXPECT_EQ(OpenForms(PP::TEMPLATE_FORM_GAME_OVER), 1);
 }
 
 }  // namespace
