@@ -1,6 +1,6 @@
 // Where things lie on the course: a straight path along +Z, about a minute's walk at full
-// speed. Coins weave across the path in gentle waves, so that some need a steer; the eight star
-// places sit near the path's edges; the animals stand in the cow's way.
+// speed, that comes round again. Coins weave across the path in gentle waves, so that some need a
+// steer; the eight star places sit near the path's edges; the animals stand in the cow's way.
 #pragma once
 
 #include <array>
@@ -18,6 +18,11 @@ struct CourseLayout {
     static constexpr float FIRST_COIN = 12;
     static constexpr float COIN_SPACING = 5.5f;
     static constexpr float LENGTH = FIRST_COIN + COIN_SPACING * (COIN_COUNT - 1) + 8;
+    // Past the finish the path runs on and comes round to the start again, so coins missed on one
+    // lap lie in the cow's way on the next: a run ends only when every coin is taken. The lap is
+    // a whole number of the trees' repeat (9 units, in patterns of 2 and 3), so nothing along
+    // the path jumps when the cow comes round.
+    static constexpr float LAP = 378;
     static constexpr float PATH_WIDTH = 9;
     static constexpr float COIN_WAVE = 2.4f;   // the coins' farthest reach from the middle
     static constexpr float COW_REACH = 0.7f;   // half the width of the cow's pick-up box

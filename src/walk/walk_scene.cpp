@@ -76,6 +76,19 @@ class FollowCow : public Component {
     }
 };
 
+// Brings the cow round to the start of the path once it has walked a lap; the camera rig follows
+// it there in its own late update.
+class CourseLap : public Component {
+  public:
+    Handle<NavMeshAgent> agent;
+    void Update() override {
+        NavMeshAgent* a = agent.Get();
+        if (a == nullptr) return;
+        const Vec3 p = GetTransform().Position();
+        if (p.z >= CourseLayout::LAP) a->Warp({p.x, p.y, p.z - CourseLayout::LAP});
+    }
+};
+
 // --- Controllers ---
 
 std::shared_ptr<const AnimatorController> CameraIntro() {
@@ -147,17 +160,18 @@ std::shared_ptr<const AnimatorController> FloatUp() {
 
 void BuildLand(Scene& scene) {
     GameObject& land = scene.CreateObject("Course_Land");
-    const float mid = CourseLayout::LENGTH / 2;
-    Prop(land, "Meadow", Primitive::Plane, MEADOW, {0, 0, mid}, {80, 1, CourseLayout::LENGTH + 80})
+    // The land reaches a lap's view beyond the path's end, where the view ahead is the start's.
+    const float mid = CourseLayout::LAP / 2 + 20;
+    Prop(land, "Meadow", Primitive::Plane, MEADOW, {0, 0, mid}, {80, 1, CourseLayout::LAP + 160})
         .castShadow = false;
     Prop(land, "Path", Primitive::Plane, PATH, {0, 0.005f, mid},
-         {CourseLayout::PATH_WIDTH, 1, CourseLayout::LENGTH + 40})
+         {CourseLayout::PATH_WIDTH, 1, CourseLayout::LAP + 120})
         .castShadow = false;
-    for (int i = 0; i * 9.0f < CourseLayout::LENGTH + 30; ++i) {
+    for (int i = -4; i * 9.0f < CourseLayout::LAP + 70; ++i) {
         const float z = static_cast<float>(i) * 9.0f;
         for (float side : {-1.0f, 1.0f}) {
             const float x =
-                side * (CourseLayout::PATH_WIDTH / 2 + 2.5f + static_cast<float>(i % 3));
+                side * (CourseLayout::PATH_WIDTH / 2 + 2.5f + static_cast<float>((i % 3 + 3) % 3));
             GameObject& tree = At(land, "Tree", {x, 0, z + (side < 0 ? 0 : 4.5f)});
             Prop(tree, "Trunk", Primitive::Cylinder, WOOD, {0, 0.7f, 0}, {0.4f, 1.4f, 0.4f});
             Prop(tree, "Crown", Primitive::Sphere, i % 2 ? LEAF : LEAF_LIGHT, {0, 2.1f, 0},
@@ -230,6 +244,7 @@ CowParts BuildCow(Scene& scene) {
     agent.speed = 0;
     parts.agent = &agent;
     parts.animator = &model.AddComponent<Animator>(CowWalk());
+    cow.AddComponent<CourseLap>().agent = &agent;
 
     parts.up = &At(cow, std::string(PP::STEER_UP), {0, 0, CourseLayout::STEER_AHEAD});
     parts.left = &At(cow, std::string(PP::STEER_LEFT),
