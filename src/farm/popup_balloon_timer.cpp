@@ -1,14 +1,56 @@
 #include "farm/popup_balloon_timer.h"
 
+#include "core/palette.h"
 #include "farm/game_manager_farm.h"
 #include "farm/main_farm.h"
 #include "farm/main_prefs_farm.h"
 #include "farm/plant_place.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "ui/ui_kit.h"
 
 namespace mb {
 
 using F = MainPrefsFarm;
+
+// --- The balloon's label ---
+
+namespace {
+constexpr Vec2 LABEL_SIZE{320, 90};
+}
+
+void BalloonText::Start() {
+    GameObject* canvas = GetEngine().Find(CANVAS);
+    if (canvas == nullptr) return;
+    Text& label = ui_kit::AddText(*canvas, "Text_Balloon_Timer", {0, 0, LABEL_SIZE.x, LABEL_SIZE.y},
+                                  text, 48, palette::INK, true);
+    label_ = &label.GetGameObject();
+    labelText_ = &label;
+    LateUpdate();
+}
+
+void BalloonText::LateUpdate() {
+    GameObject* label = label_.Get();
+    Text* t = labelText_.Get();
+    if (label == nullptr || t == nullptr) return;
+    Engine& engine = GetEngine();
+    const Camera* camera = Camera::Main(engine);
+    const Animator* motion = GetGameObject().GetComponent<Animator>();
+    // Shown while the balloon stands open, not while it grows in or shrinks away.
+    const bool open = motion == nullptr || motion->GetCurrentStateInfo(0).IsName("Idle");
+    const Vec3 screen = camera ? camera->WorldToScreenPoint(GetTransform().Position()) : Vec3{};
+    label->SetActive(camera != nullptr && open && screen.z > 0);
+    if (!label->ActiveSelf()) return;
+    t->text = text;
+    const Vec2 at = ScreenToCanvasPoint(ScreenOf(engine), {screen.x, screen.y});
+    label->GetComponent<RectTransform>()->anchoredPosition = at - LABEL_SIZE * 0.5f;
+}
+
+void BalloonText::OnDestroy() {
+    if (GameObject* label = label_.Get()) GetEngine().Destroy(*label);
+}
+
+// --- The balloon ---
 
 std::string PopupBalloonTimer::TextFor(int seconds) {
     if (seconds < 0) seconds = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/engine/animator.h"
 #include "platform/engine/appearance.h"
+#include "platform/engine/canvas.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
@@ -14,10 +15,20 @@ namespace mb {
 
 class PlantPlace;
 
-// The balloon's text: a component of its own so a balloon shows it without a canvas.
+// The balloon's text, drawn as a label on the farm's canvas that stays over the balloon while it
+// stands open; the label goes with the balloon.
 class BalloonText : public Component {
   public:
+    static constexpr std::string_view CANVAS = "Canvas_Farm";
     std::string text;
+
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+  private:
+    Handle<GameObject> label_;
+    Handle<Text> labelText_;
 };
 
 class PopupBalloonTimer : public Component {

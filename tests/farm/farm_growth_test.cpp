@@ -142,8 +142,14 @@ TEST_P(FarmBalloonTest, ATapOnAGrowingPlantShowsTheTimeLeft) {
     Tap("Button_Plant_Click_0");
     EXPECT_EQ(Balloon(0), balloon) << "a second tap while it is up does nothing";
     EXPECT_EQ(Played("clock_tick"), 1);
-    Seconds(3.0 + 0.6 + 0.1);
+    // Once it stands open, the time left shows on the canvas over the balloon.
+    Seconds(0.5);
+    GameObject* label = Find("Text_Balloon_Timer");
+    ASSERT_NE(label, nullptr) << "the balloon's text is drawn";
+    EXPECT_EQ(label->GetComponent<Text>()->text, balloon->textTimer.Get()->text);
+    Seconds(2.5 + 0.6 + 0.1);
     EXPECT_EQ(Balloon(0), nullptr) << "closed and gone";
+    EXPECT_EQ(Find("Text_Balloon_Timer"), nullptr) << "its text goes with it";
 }
 
 INSTANTIATE_TEST_SUITE_P(
