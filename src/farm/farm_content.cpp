@@ -264,7 +264,12 @@ void BuildPlot(Scene& scene, GameObject& field, GameManagerFarm& farm, int n) {
 
 void BuildWorld(Scene& scene, GameManagerFarm& farm) {
     GameObject& ground = scene.CreateObject("Farm_Ground");
-    Prop(ground, "Meadow", Primitive::Plane, MEADOW, {0, 0, 10}, {80, 1, 60}).castShadow = false;
+    // The meadow ends in hills a little past the fence, so the sky shows over them.
+    Prop(ground, "Meadow", Primitive::Plane, MEADOW, {0, 0, 2}, {80, 1, 44}).castShadow = false;
+    for (int k = 0; k < 4; ++k)
+        Prop(ground, Name("Hill_", k), Primitive::Sphere, k % 2 ? HILL_FAR : HILL,
+             {-24.0f + k * 16.0f, -2.2f, 25.0f + (k % 2) * 2.0f}, {24, 6, 5})
+            .castShadow = false;
     Prop(ground, "Path", Primitive::Plane, PATH, {0, 0.01f, 1.5f}, {60, 1, 2}).castShadow = false;
     for (int k = -3; k <= 3; ++k)
         Prop(ground, "Fence_Post", Primitive::Box, FENCE, {k * 6.0f, 0.6f, 17}, {0.3f, 1.2f, 0.3f});
