@@ -6,6 +6,7 @@
 #include "coop/chicken_in_nest_animations.h"
 #include "coop/coop_content.h"
 #include "coop/main_prefs_coop.h"
+#include "core/world_kit.h"
 #include "platform/engine/appearance.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/physics.h"
@@ -39,20 +40,9 @@ constexpr float NEST_Z = 1.0f;
 constexpr float EGG_HOLDER_SCALE = 0.0055f;
 constexpr float EGG_START_SCALE = 60;
 
-MeshRenderer& Prop(GameObject& parent, const std::string& name, Primitive primitive, Color color,
-                   Vec3 position, Vec3 scale, Vec3 euler = {}) {
-    GameObject& o = parent.CreateChild(name);
-    o.GetTransform().SetLocalPosition(position);
-    o.GetTransform().SetLocalScale(scale);
-    o.GetTransform().SetLocalEulerAngles(euler);
-    return o.AddComponent<MeshRenderer>(primitive, color);
-}
+using world_kit::Prop;
 
-GameObject& Group(GameObject& parent, const std::string& name, Vec3 position) {
-    GameObject& o = parent.CreateChild(name);
-    o.GetTransform().SetLocalPosition(position);
-    return o;
-}
+using world_kit::Group;
 
 Vec3 NestAt(int place) {
     const int i = place - 1;

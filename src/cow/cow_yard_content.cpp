@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/world_kit.h"
 #include "cow/cow_controller.h"
 #include "cow/cow_milk_surface.h"
 #include "platform/engine/appearance.h"
@@ -35,13 +36,10 @@ constexpr Vec3 CAMERA_AT_UDDER_LOCAL{-0.22f, 1.5f, -3.4f};
 // The bucket waits by the fence, out of the way.
 constexpr Vec3 BUCKET_HOME{-2.6f, 0, 1.6f};
 
+// The cow's props cast no shadow of their own: the cow's blob shadow stands for them.
 MeshRenderer& Prop(GameObject& parent, const std::string& name, Primitive primitive, Color color,
                    Vec3 position, Vec3 scale, Vec3 euler = {}) {
-    GameObject& o = parent.CreateChild(name);
-    o.GetTransform().SetLocalPosition(position);
-    o.GetTransform().SetLocalScale(scale);
-    o.GetTransform().SetLocalEulerAngles(euler);
-    MeshRenderer& m = o.AddComponent<MeshRenderer>(primitive, color);
+    MeshRenderer& m = world_kit::Prop(parent, name, primitive, color, position, scale, euler);
     m.castShadow = false;
     return m;
 }

@@ -7,6 +7,7 @@
 
 #include "core/character_audio_manager.h"
 #include "core/palette.h"
+#include "core/world_kit.h"
 #include "farm/audio_manager_farm.h"
 #include "farm/events_manager_farm.h"
 #include "farm/farm.h"
@@ -64,20 +65,9 @@ constexpr PlantLook LOOKS[F::PLANTS_COUNT] = {
     {Color::Rgb(90, 170, 70), Color::Rgb(250, 150, 30), Primitive::Sphere, {1.1f, 0.8f, 1.1f}},
 };
 
-MeshRenderer& Prop(GameObject& parent, const std::string& name, Primitive primitive, Color color,
-                   Vec3 position, Vec3 scale, Vec3 euler = {}) {
-    GameObject& o = parent.CreateChild(name);
-    o.GetTransform().SetLocalPosition(position);
-    o.GetTransform().SetLocalScale(scale);
-    o.GetTransform().SetLocalEulerAngles(euler);
-    return o.AddComponent<MeshRenderer>(primitive, color);
-}
+using world_kit::Prop;
 
-GameObject& Group(GameObject& parent, const std::string& name, Vec3 position) {
-    GameObject& o = parent.CreateChild(name);
-    o.GetTransform().SetLocalPosition(position);
-    return o;
-}
+using world_kit::Group;
 
 std::string Name(std::string_view prefix, int n) {
     return std::string(prefix) + std::to_string(n);

@@ -1,5 +1,6 @@
 // Every model stands on its place's origin with its front to -z (towards the yard's camera).
 #include "shop/house_models.h"
+#include "core/world_kit.h"
 
 #include <array>
 #include <string>
@@ -41,14 +42,7 @@ constexpr std::array<Color, 6> RAINBOW = {Color::Rgb(255, 110, 110), Color::Rgb(
                                           Color::Rgb(250, 226, 80),  Color::Rgb(120, 210, 110),
                                           Color::Rgb(100, 170, 250), Color::Rgb(180, 130, 240)};
 
-MeshRenderer& Prop(GameObject& parent, const std::string& name, Primitive primitive, Color color,
-                   Vec3 position, Vec3 scale, Vec3 euler = {}) {
-    GameObject& o = parent.CreateChild(name);
-    o.GetTransform().SetLocalPosition(position);
-    o.GetTransform().SetLocalScale(scale);
-    o.GetTransform().SetLocalEulerAngles(euler);
-    return o.AddComponent<MeshRenderer>(primitive, color);
-}
+using world_kit::Prop;
 
 void Flat(MeshRenderer& m) {
     m.castShadow = false;

@@ -6,6 +6,7 @@
 
 #include "core/game_sounds.h"
 #include "core/palette.h"
+#include "core/world_kit.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/camera.h"
@@ -48,19 +49,11 @@ constexpr Color HORSE_BROWN = Color::Rgb(170, 112, 70);
 constexpr Color CHICKEN_WHITE = Color::Rgb(255, 252, 240);
 constexpr Color COMB_RED = Color::Rgb(230, 70, 60);
 
-MeshRenderer& Prop(GameObject& parent, const std::string& name, Primitive primitive, Color color,
-                   Vec3 position, Vec3 scale, Vec3 euler = {}) {
-    GameObject& o = parent.CreateChild(name);
-    o.GetTransform().SetLocalPosition(position);
-    o.GetTransform().SetLocalScale(scale);
-    o.GetTransform().SetLocalEulerAngles(euler);
-    return o.AddComponent<MeshRenderer>(primitive, color);
-}
+using world_kit::Prop;
 
+// An empty child that places what is built under it.
 GameObject& At(GameObject& parent, const std::string& name, Vec3 position) {
-    GameObject& o = parent.CreateChild(name);
-    o.GetTransform().SetLocalPosition(position);
-    return o;
+    return world_kit::Group(parent, name, position);
 }
 
 // Keeps the camera rig level with the cow as it walks, so the camera's own intro motion and its

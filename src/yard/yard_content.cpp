@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/main_prefs.h"
+#include "core/world_kit.h"
 #include "cow/cow_face.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/physics.h"
@@ -18,21 +19,9 @@ namespace {
 using namespace palette;
 using N = MainSceneNames;
 
-MeshRenderer& Prop(GameObject& parent, const std::string& name, Primitive primitive, Color color,
-                   Vec3 position, Vec3 scale, Vec3 euler = {}) {
-    GameObject& o = parent.CreateChild(name);
-    o.GetTransform().SetLocalPosition(position);
-    o.GetTransform().SetLocalScale(scale);
-    o.GetTransform().SetLocalEulerAngles(euler);
-    return o.AddComponent<MeshRenderer>(primitive, color);
-}
+using world_kit::Prop;
 
-GameObject& Group(GameObject& parent, const std::string& name, Vec3 position, Vec3 euler = {}) {
-    GameObject& o = parent.CreateChild(name);
-    o.GetTransform().SetLocalPosition(position);
-    o.GetTransform().SetLocalEulerAngles(euler);
-    return o;
-}
+using world_kit::Group;
 
 GameObject& RootGroup(Scene& scene, const std::string& name, Vec3 position, Vec3 euler = {}) {
     GameObject& o = scene.CreateObject(name);
