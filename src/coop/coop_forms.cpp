@@ -28,17 +28,7 @@ constexpr Color SOFT = Color::Rgb(255, 240, 214);
 constexpr Color COIN_GOLD = Color::Rgb(232, 160, 20);
 constexpr Color LEVEL_RED = Color::Rgb(220, 70, 60);
 
-Button& AddButton(GameObject& parent, std::string_view name, Rect r, Color color,
-                  std::string_view label) {
-    AddImage(parent, std::string(name) + "_Lip", {r.x, r.y - 8, r.width, r.height}, "rounded",
-             Lerp(color, Color{0, 0, 0, 1}, 0.2f));
-    GameObject& o = Place(parent, name, r).GetGameObject();
-    o.AddComponent<Image>("rounded", color);
-    Button& button = o.AddComponent<Button>();
-    o.AddComponent<Animator>(FormButtonController());
-    AddText(o, "Label", {0, 0, r.width, r.height}, label, 54, WHITE, true);
-    return button;
-}
+using ui_kit::AddFormButton;
 
 Text& AddTitle(GameObject& panel, std::string_view name, Vec2 size, std::string_view text) {
     AddImage(panel, "Ribbon", {100, size.y - 150, size.x - 200, 120}, "rounded", RIBBON);
@@ -56,8 +46,9 @@ void BuildGoHome(GameObject& root) {
     GameObject& panel = *parts.panel;
     AddTitle(panel, "Text_Go_Home_Title", SIZE, "Pause");
     AddText(panel, "Text_Go_Home", {60, 260, 780, 160}, "Go back to the cow?", 52, INK, true);
-    Button& home = AddButton(panel, P::BUTTON_GO_HOME, {60, 60, 370, 140}, GREEN_BUTTON, "Home");
-    Button& stay = AddButton(panel, P::BUTTON_X, {470, 60, 370, 140}, RIBBON, "Stay");
+    Button& home =
+        AddFormButton(panel, P::BUTTON_GO_HOME, {60, 60, 370, 140}, GREEN_BUTTON, "Home");
+    Button& stay = AddFormButton(panel, P::BUTTON_X, {470, 60, 370, 140}, RIBBON, "Stay");
     parts.components->buttonComponents = {&home, &stay};
     Finish(parts);
 }
@@ -75,7 +66,8 @@ void BuildBuyChicken(GameObject& root) {
     Text& price = AddText(panel, F::TEXT_PRICE, {360, 250, 300, 120}, "", 72, COIN_GOLD, true);
     AddImage(panel, "Level_Star", {80, 540, 130, 130}, "star", WHITE);
     Text& level = AddText(panel, F::TEXT_PLAYER_LEVEL, {80, 540, 130, 130}, "", 40, INK, true);
-    Button& buy = AddButton(panel, P::BUTTON_BUY_CHICKEN, {200, 60, 500, 140}, GREEN_BUTTON, "Buy");
+    Button& buy =
+        AddFormButton(panel, P::BUTTON_BUY_CHICKEN, {200, 60, 500, 140}, GREEN_BUTTON, "Buy");
     Button& close = ui_kit::AddCloseButton(panel, P::BUTTON_X_BUY_CHICKEN, {760, 760, 130, 130});
     parts.components->textComponents = {&title, &required, &price, &level};
     parts.components->buttonComponents = {&buy, &close};
@@ -90,7 +82,8 @@ void BuildSellEggs(GameObject& root) {
     Text& title = AddText(panel, F::TEXT_SELL_TITLE, {60, 420, 780, 100}, "", 54, INK, true);
     AddImage(panel, "Sell_Coin", {250, 250, 140, 140}, "coin", WHITE);
     Text& coins = AddText(panel, F::TEXT_SELL_COINS, {400, 250, 260, 140}, "", 80, COIN_GOLD, true);
-    Button& sell = AddButton(panel, P::BUTTON_SELL_EGGS, {200, 60, 500, 140}, GREEN_BUTTON, "Sell");
+    Button& sell =
+        AddFormButton(panel, P::BUTTON_SELL_EGGS, {200, 60, 500, 140}, GREEN_BUTTON, "Sell");
     Button& close = ui_kit::AddCloseButton(panel, P::BUTTON_X, {760, 620, 130, 130});
     parts.components->textComponents = {&title, &coins};
     parts.components->buttonComponents = {&sell, &close};
@@ -107,7 +100,7 @@ void BuildHowToPlay(GameObject& root) {
     for (int i = 0; i < 4; ++i)
         AddText(panel, "Text_How_To_Play_" + std::to_string(i),
                 {60, 700.0f - 130.0f * static_cast<float>(i), 800, 110}, lines[i], 46, INK);
-    Button& ok = AddButton(panel, P::BUTTON_X, {260, 60, 400, 140}, GREEN_BUTTON, "OK");
+    Button& ok = AddFormButton(panel, P::BUTTON_X, {260, 60, 400, 140}, GREEN_BUTTON, "OK");
     parts.components->buttonComponents = {&ok};
     Finish(parts);
 }

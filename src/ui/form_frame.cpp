@@ -46,6 +46,18 @@ Button& AddCloseButton(GameObject& parent, std::string_view name, Rect r) {
     return button;
 }
 
+Button& AddFormButton(GameObject& parent, std::string_view name, Rect r, Color color,
+                      std::string_view label) {
+    AddImage(parent, std::string(name) + "_Lip", {r.x, r.y - 8, r.width, r.height}, "rounded",
+             Lerp(color, Color{0, 0, 0, 1}, 0.2f));
+    GameObject& o = Place(parent, name, r).GetGameObject();
+    o.AddComponent<Image>("rounded", color);
+    Button& button = o.AddComponent<Button>();
+    o.AddComponent<Animator>(FormButtonController());
+    AddText(o, "Label", {0, 0, r.width, r.height}, label, 54, Color{1, 1, 1, 1}, true);
+    return button;
+}
+
 void FinishForm(FormParts& parts, std::string name, FormMotion motion) {
     parts.components->animatorForm = &parts.root->AddComponent<Animator>(
         FormFadeController(std::move(name), *parts.panel, std::string(FORM_PANEL), motion));

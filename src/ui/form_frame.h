@@ -31,6 +31,9 @@ struct FormParts {
 FormParts BeginForm(GameObject& root, Vec2 panelSize, float lift = 40);
 // A round close button with the cross icon.
 Button& AddCloseButton(GameObject& parent, std::string_view name, Rect r);
+// A rounded button of a form: a darker lip under it, a white label and the press animation.
+Button& AddFormButton(GameObject& parent, std::string_view name, Rect r, Color color,
+                      std::string_view label);
 // Once the tree is complete: the state machine on the root (named `name`, moving as `motion`
 // says), and every button of the form pointed at the form's own dispatcher.
 void FinishForm(FormParts& parts, std::string name, FormMotion motion);

@@ -32,18 +32,7 @@ using ui_kit::AddImage;
 
 using ui_kit::AddText;
 
-// A rounded button with a darker lip under it, a white label and the press animation.
-Button& AddButton(GameObject& parent, std::string_view name, Rect r, Color color,
-                  std::string_view label) {
-    AddImage(parent, std::string(name) + "_Lip", {r.x, r.y - 8, r.width, r.height}, "rounded",
-             Lerp(color, Color{0, 0, 0, 1}, 0.2f));
-    GameObject& o = Place(parent, name, r).GetGameObject();
-    o.AddComponent<Image>("rounded", color);
-    Button& button = o.AddComponent<Button>();
-    o.AddComponent<Animator>(FormButtonController());
-    AddText(o, "Label", {0, 0, r.width, r.height}, label, 54, WHITE, true);
-    return button;
-}
+using ui_kit::AddFormButton;
 
 using ui_kit::AddCloseButton;
 using ui_kit::BeginForm;
@@ -85,8 +74,8 @@ void BuildLevelUpForm(GameObject& root) {
     Text& coins =
         AddText(panel, F::TEXT_LEVEL_UP_COINS, {480, 180, 240, 240}, "", 88, COIN_GOLD, true);
 
-    Button& share = AddButton(panel, F::BUTTON_LEVEL_UP_SHARE, {230, 36, 460, 128}, GREEN_BUTTON,
-                              F::TEXT_SHARE);
+    Button& share = AddFormButton(panel, F::BUTTON_LEVEL_UP_SHARE, {230, 36, 460, 128},
+                                  GREEN_BUTTON, F::TEXT_SHARE);
     Button& close = AddCloseButton(panel, F::BUTTON_X, {772, 932, 130, 130});
 
     c.textComponents = {&level, &message, &coins};
@@ -108,8 +97,10 @@ void BuildExitForm(GameObject& root) {
                              60, INK, true);
     AddText(panel, "Text_Exit_Note", {40, 250, 820, 80}, F::TEXT_EXIT_NOTE, 40, SOFT_INK);
 
-    Button& exit = AddButton(panel, F::BUTTON_EXIT_OK, {60, 60, 370, 136}, EXIT_RED, F::TEXT_EXIT);
-    Button& stay = AddButton(panel, F::BUTTON_X, {470, 60, 370, 136}, GREEN_BUTTON, F::TEXT_STAY);
+    Button& exit =
+        AddFormButton(panel, F::BUTTON_EXIT_OK, {60, 60, 370, 136}, EXIT_RED, F::TEXT_EXIT);
+    Button& stay =
+        AddFormButton(panel, F::BUTTON_X, {470, 60, 370, 136}, GREEN_BUTTON, F::TEXT_STAY);
 
     c.textComponents = {&question};
     c.buttonComponents = {&exit, &stay};

@@ -28,17 +28,7 @@ constexpr Color RIBBON = Color::Rgb(255, 190, 72);
 constexpr Color SHARE_BLUE = Color::Rgb(86, 132, 230);
 constexpr Color HOME_RED = Color::Rgb(244, 128, 102);
 
-Button& AddButton(GameObject& parent, std::string_view name, Rect r, Color color,
-                  std::string_view label) {
-    AddImage(parent, std::string(name) + "_Lip", {r.x, r.y - 8, r.width, r.height}, "rounded",
-             Lerp(color, Color{0, 0, 0, 1}, 0.2f));
-    GameObject& o = Place(parent, name, r).GetGameObject();
-    o.AddComponent<Image>("rounded", color);
-    Button& button = o.AddComponent<Button>();
-    o.AddComponent<Animator>(FormButtonController());
-    AddText(o, "Label", {0, 0, r.width, r.height}, label, 54, WHITE, true);
-    return button;
-}
+using ui_kit::AddFormButton;
 
 void Finish(FormParts& parts) {
     ui_kit::FinishForm(parts, "Form_Play",
@@ -62,8 +52,9 @@ void BuildPauseForm(GameObject& root) {
                               WalkFormTexts::PAUSE_COINS, 72, INK, true);
     AddText(panel, "Text_Note", {60, 440, 780, 90}, WalkFormTexts::PAUSE_NOTE, 40, SOFT_INK);
     Button& resume =
-        AddButton(panel, PP::BUTTON_GAME_RESUME, {150, 250, 600, 150}, GREEN_BUTTON, "Resume");
-    Button& home = AddButton(panel, PP::BUTTON_GO_HOME, {150, 70, 600, 150}, HOME_RED, "Go Home");
+        AddFormButton(panel, PP::BUTTON_GAME_RESUME, {150, 250, 600, 150}, GREEN_BUTTON, "Resume");
+    Button& home =
+        AddFormButton(panel, PP::BUTTON_GO_HOME, {150, 70, 600, 150}, HOME_RED, "Go Home");
     Button& close = ui_kit::AddCloseButton(panel, PP::BUTTON_X, {752, 752, 130, 130});
     FormComponents& c = *parts.components;
     c.textComponents = {&collected};
@@ -82,9 +73,9 @@ void BuildGameOverForm(GameObject& root) {
     Text& high =
         AddText(panel, "Text_High_Score", {60, 480, 800, 80}, "High Score: 0", 48, SOFT_INK);
     Button& ok =
-        AddButton(panel, PP::BUTTON_GAME_OVER_OK, {160, 250, 600, 150}, GREEN_BUTTON, "OK");
+        AddFormButton(panel, PP::BUTTON_GAME_OVER_OK, {160, 250, 600, 150}, GREEN_BUTTON, "OK");
     Button& share =
-        AddButton(panel, PP::BUTTON_GAME_SHARE, {160, 70, 600, 150}, SHARE_BLUE, "Share");
+        AddFormButton(panel, PP::BUTTON_GAME_SHARE, {160, 70, 600, 150}, SHARE_BLUE, "Share");
     FormComponents& c = *parts.components;
     c.textComponents = {&title, &score, &high};
     c.rawImageComponents = {&stars};
