@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,28 @@
 #include "platform/store/prefs.h"
 
 namespace mb {
+
+// A store file in a fresh temporary folder of the running test's own, removed with it.
+class TempStoreFile {
+  public:
+    TempStoreFile() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() /
+               (std::string("meadowby_store_") + info->test_suite_name() + "_" + info->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    ~TempStoreFile() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    TempStoreFile(const TempStoreFile&) = delete;
+    TempStoreFile& operator=(const TempStoreFile&) = delete;
+    std::filesystem::path Path() const { return dir_ / "prefs.db"; }
+
+  private:
+    std::filesystem::path dir_;
+};
 
 class GameTest : public ::testing::Test {
   protected:

@@ -11,26 +11,6 @@ namespace {
 
 using P = MainPrefsCoop;
 
-// A store file in a fresh temporary folder, removed with the test.
-class TempStoreFile {
-  public:
-    TempStoreFile() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("meadowby_coop_") + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    ~TempStoreFile() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::filesystem::path Path() const { return dir_ / "prefs.db"; }
-
-  private:
-    std::filesystem::path dir_;
-};
-
 class CoopStoreTest : public CoopTest {
   protected:
     // Takes chicken 1's lot (its date made old enough first) and sells nothing.

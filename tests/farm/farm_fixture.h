@@ -134,24 +134,4 @@ class FarmTest : public GameTest {
     }
 };
 
-// A store file in a fresh folder, removed with the test.
-class FarmStoreFile {
-  public:
-    FarmStoreFile() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("meadowby_farm_") + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    ~FarmStoreFile() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::filesystem::path Path() const { return dir_ / "prefs.db"; }
-
-  private:
-    std::filesystem::path dir_;
-};
-
 }  // namespace mb

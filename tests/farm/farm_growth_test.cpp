@@ -71,7 +71,7 @@ TEST_F(FarmTest, OnionsWateredFifteenSecondsAgoRipenWithTheBellAtTheFifthCounted
 // Time passing outside the running scene: the app in the background, a kill and restart, the
 // clock set back while away.
 TEST_F(FarmTest, GrowthFollowsTheWallClockAcrossTimeAwayAndARestart) {
-    FarmStoreFile file;
+    TempStoreFile file;
     Store().Open(file.Path());
     Store().SetInt(MainPrefs::PREF_LEVEL, 3);
     Store().SetInt(G::PREF_FARM_HOWTOPLAY, 1);

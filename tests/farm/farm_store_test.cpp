@@ -37,7 +37,7 @@ TEST_F(FarmTest, CoinsAndStocksSurviveATripHomeAndBack) {
 }
 
 TEST_F(FarmTest, AKillLosesOnlyWhatChangedSinceTheLastSave) {
-    FarmStoreFile file;
+    TempStoreFile file;
     Store().Open(file.Path());
     Store().SetInt(MainPrefs::PREF_LEVEL, 3);
     Store().SetInt(MainPrefs::PREF_COINS, 100);

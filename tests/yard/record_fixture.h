@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game_test.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -97,26 +99,6 @@ class RecordTest : public ::testing::Test {
     Main* main = nullptr;
     CharacterValues* values = nullptr;
     LevelUpManager* levelUp = nullptr;
-};
-
-// A store file in a fresh temporary folder, removed with the test.
-class TempStoreFile {
-  public:
-    TempStoreFile() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("meadowby_record_") + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    ~TempStoreFile() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::filesystem::path Path() const { return dir_ / "prefs.db"; }
-
-  private:
-    std::filesystem::path dir_;
 };
 
 }  // namespace mb
