@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/canvas.h"
@@ -80,6 +81,21 @@ class GameTest : public ::testing::Test {
     Input& In() { return engine.Module<Input>(); }
 
     GameObject* Find(std::string_view name) { return engine.Find(name); }
+    // The newest-first look-up leaves out what is switched off; this one finds it too, in any
+    // loaded scene or among the objects that outlive scene loads.
+    GameObject* FindIncludingInactive(std::string_view name) {
+        std::vector<Scene*> scenes = engine.LoadedScenes();
+        scenes.push_back(&engine.PersistentScene());
+        for (Scene* s : scenes)
+            for (auto& root : s->Roots())
+                if (GameObject* o = FindIn(*root, name)) return o;
+        return nullptr;
+    }
+    // The object exists and is active with all its parents.
+    bool Shown(std::string_view name) {
+        GameObject* o = FindIncludingInactive(name);
+        return o && o->ActiveInHierarchy();
+    }
     // The active object, or a failed test.
     GameObject& Object(std::string_view name) {
         GameObject* o = engine.Find(name);
@@ -108,6 +124,13 @@ class GameTest : public ::testing::Test {
     Engine engine;
 
   private:
+    static GameObject* FindIn(GameObject& o, std::string_view name) {
+        if (o.Name() == name) return &o;
+        for (auto& c : o.Children())
+            if (GameObject* found = FindIn(*c, name)) return found;
+        return nullptr;
+    }
+
     bool clockMoves_;
 };
 

@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/game_scenes.h"
 #include "coop/chicken_in_nest_animations.h"
@@ -87,18 +86,6 @@ class CoopTest : public GameTest {
         Animator* a = Manager().animatorEggsLeftRight.Get();
         return a ? a->GetCurrentStateInfo(0).name : "<no animator>";
     }
-    bool Shown(std::string_view name) {
-        GameObject* o = FindIncludingInactive(name);
-        return o && o->ActiveInHierarchy();
-    }
-    GameObject* FindIncludingInactive(std::string_view name) {
-        std::vector<Scene*> scenes = engine.LoadedScenes();
-        scenes.push_back(&engine.PersistentScene());
-        for (Scene* s : scenes)
-            for (auto& root : s->Roots())
-                if (GameObject* o = FindIn(*root, name)) return o;
-        return nullptr;
-    }
 
     // Lifts chicken `n` and settles it again, the rise given time to play.
     void RaiseAndLower(int n) {
@@ -134,14 +121,6 @@ class CoopTest : public GameTest {
         Seconds(0.5);
         Press("Game_Coop");
         Frames(2);
-    }
-
-  private:
-    static GameObject* FindIn(GameObject& o, std::string_view name) {
-        if (o.Name() == name) return &o;
-        for (auto& c : o.Children())
-            if (GameObject* found = FindIn(*c, name)) return found;
-        return nullptr;
     }
 };
 

@@ -8,7 +8,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/main_prefs.h"
 #include "cow/cow_controller.h"
@@ -67,19 +66,6 @@ class SwitcherTest : public GameTest {
         Text* t = Object(name).GetComponentInChildren<Text>();
         return t ? t->text : "<no text>";
     }
-    // Whether the named object exists and is active (false when it does not exist).
-    bool Shown(std::string_view name) {
-        GameObject* o = FindIncludingInactive(name);
-        return o && o->ActiveInHierarchy();
-    }
-    GameObject* FindIncludingInactive(std::string_view name) {
-        std::vector<Scene*> scenes = engine.LoadedScenes();
-        scenes.push_back(&engine.PersistentScene());
-        for (Scene* s : scenes)
-            for (auto& root : s->Roots())
-                if (GameObject* o = FindIn(*root, name)) return o;
-        return nullptr;
-    }
 
     // Opens the games form through its button and lets it grow in.
     void OpenGamesForm() {
@@ -97,14 +83,6 @@ class SwitcherTest : public GameTest {
     void GoHome() {
         Press(PlaceholderNames::BUTTON_GO_HOME);
         Frames(1);
-    }
-
-  private:
-    static GameObject* FindIn(GameObject& o, std::string_view name) {
-        if (o.Name() == name) return &o;
-        for (auto& c : o.Children())
-            if (GameObject* found = FindIn(*c, name)) return found;
-        return nullptr;
     }
 };
 
