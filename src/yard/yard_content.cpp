@@ -57,13 +57,26 @@ Track Reach(std::string_view part, AnimProperty property, const Pose& from, cons
     return t;
 }
 
+// The neck and head lowered into the trough, or raised back out of it, over the open state.
+ControllerBuilder& ReachIntoTrough(ControllerBuilder& b, bool lowering) {
+    const Pose& neckFrom = lowering ? NECK_REST : NECK_DOWN;
+    const Pose& neckTo = lowering ? NECK_DOWN : NECK_REST;
+    const Pose& headFrom = lowering ? HEAD_REST : HEAD_DOWN;
+    const Pose& headTo = lowering ? HEAD_DOWN : HEAD_REST;
+    for (AnimProperty p : {AnimProperty::Position, AnimProperty::Rotation, AnimProperty::Scale})
+        b.AddTrack(Reach("Cow_Neck", p, neckFrom, neckTo));
+    for (AnimProperty p : {AnimProperty::Position, AnimProperty::Rotation})
+        b.AddTrack(Reach("Cow_Head", p, headFrom, headTo));
+    return b;
+}
+
 // The cow's states. The breaths loop, so a breath drawn again keeps moving while the idle loop
 // draws the next one; every reaction state runs once and holds its last pose, so the
 // controller's routines can wait for its end; "Sleep" loops.
 std::shared_ptr<const AnimatorController> CowStates() {
-    static const auto controller =
-        ControllerBuilder("Cow")
-            .State("Breath_0", 2.0f, LOOP)
+    static const auto controller = [] {
+        ControllerBuilder b("Cow");
+        b.State("Breath_0", 2.0f, LOOP)
             .Default()
             .Scale(
                 "Cow_Model/Cow_Body",
@@ -119,24 +132,10 @@ std::shared_ptr<const AnimatorController> CowStates() {
             .Rotation("Cow_Model", {{0, {0, 0, 0}}, {0.3f, {0, 0, 8}}, {1, {0, 0, 0}}},
                       Ease::Smooth)
             // Drinking and eating reach down into the trough; both end with "Eat_Stop".
-            .State("Drink_Start", 1.0f)
-            .AddTrack(Reach("Cow_Neck", AnimProperty::Position, NECK_REST, NECK_DOWN))
-            .AddTrack(Reach("Cow_Neck", AnimProperty::Rotation, NECK_REST, NECK_DOWN))
-            .AddTrack(Reach("Cow_Neck", AnimProperty::Scale, NECK_REST, NECK_DOWN))
-            .AddTrack(Reach("Cow_Head", AnimProperty::Position, HEAD_REST, HEAD_DOWN))
-            .AddTrack(Reach("Cow_Head", AnimProperty::Rotation, HEAD_REST, HEAD_DOWN))
-            .State("Eat_Start", 1.0f)
-            .AddTrack(Reach("Cow_Neck", AnimProperty::Position, NECK_REST, NECK_DOWN))
-            .AddTrack(Reach("Cow_Neck", AnimProperty::Rotation, NECK_REST, NECK_DOWN))
-            .AddTrack(Reach("Cow_Neck", AnimProperty::Scale, NECK_REST, NECK_DOWN))
-            .AddTrack(Reach("Cow_Head", AnimProperty::Position, HEAD_REST, HEAD_DOWN))
-            .AddTrack(Reach("Cow_Head", AnimProperty::Rotation, HEAD_REST, HEAD_DOWN))
-            .State("Eat_Stop", 0.8f)
-            .AddTrack(Reach("Cow_Neck", AnimProperty::Position, NECK_DOWN, NECK_REST))
-            .AddTrack(Reach("Cow_Neck", AnimProperty::Rotation, NECK_DOWN, NECK_REST))
-            .AddTrack(Reach("Cow_Neck", AnimProperty::Scale, NECK_DOWN, NECK_REST))
-            .AddTrack(Reach("Cow_Head", AnimProperty::Position, HEAD_DOWN, HEAD_REST))
-            .AddTrack(Reach("Cow_Head", AnimProperty::Rotation, HEAD_DOWN, HEAD_REST))
+            .State("Drink_Start", 1.0f);
+        ReachIntoTrough(b, true).State("Eat_Start", 1.0f);
+        ReachIntoTrough(b, true).State("Eat_Stop", 0.8f);
+        ReachIntoTrough(b, false)
             .State("Reject", 1.2f)
             .Rotation("Cow_Model/Cow_Head",
                       {{0, {0, 0, 0}},
@@ -162,8 +161,9 @@ std::shared_ptr<const AnimatorController> CowStates() {
                    Ease::Smooth)
             .State("Milking_End", 0.25f)
             .Scale("Cow_Model/Cow_Udder", {{0, {0.46f, 0.28f, 0.46f}}, {1, {0.5f, 0.34f, 0.5f}}},
-                   Ease::Smooth)
-            .Build();
+                   Ease::Smooth);
+        return b.Build();
+    }();
     return controller;
 }
 
