@@ -3,11 +3,11 @@
 // under 20 µs.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/game_scenes.h"
+#include "bench_session.h"
 #include "coop/chicken_in_nest_animations.h"
 #include "coop/coop.h"
 #include "coop/game_manager_coop.h"
@@ -23,13 +23,10 @@ namespace {
 constexpr float FRAME = 1.0f / 60;
 
 struct CoopRun {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "meadowby-coop-bench";
+    BenchDataDir dir{"meadowby-coop-bench"};
     std::unique_ptr<GameSession> session;
     CoopRun() {
-        std::filesystem::remove_all(dir);
-        SessionOptions options;
-        options.dataDir = dir;
-        options.wallClock = *DateTime::FromParts(2026, 5, 4, 10, 0, 0);
+        SessionOptions options = BenchOptions(dir);
         session = std::make_unique<GameSession>(options, RegisterGameScenes);
         Engine& engine = session->GetEngine();
         Prefs& prefs = engine.Module<Prefs>();
@@ -42,10 +39,6 @@ struct CoopRun {
         engine.LoadSceneNow(COOP_SCENE);
         // Past the start-up routines and the first laying passes.
         for (int i = 0; i < 120; ++i) session->Frame(FRAME);
-    }
-    ~CoopRun() {
-        session.reset();
-        std::filesystem::remove_all(dir);
     }
 };
 

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <vector>
 
+#include "bench_session.h"
 #include "core/main_prefs.h"
 #include "cow/cow_controller.h"
 #include "platform/engine/camera.h"
@@ -25,29 +25,22 @@ namespace {
 constexpr float FRAME = 1.0f / 60;
 
 struct CowRun {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "meadowby-cow-bench";
+    BenchDataDir dir{"meadowby-cow-bench"};
     std::unique_ptr<GameSession> session;
     std::vector<double> frameMicros;
 
     explicit CowRun(int water, int milk) {
-        std::filesystem::remove_all(dir);
         {
-            auto store = SettingsStore::Open(dir / "settings.db");
+            auto store = SettingsStore::Open(dir.path / "settings.db");
             store->SetInt(MainPrefs::PREF_WATER_PERCENT, water);
             store->SetInt(MainPrefs::PREF_WATER_COUNT, 1);
             store->SetInt(MainPrefs::PREF_COW_MILK_VALUE, milk);
             store->SetInt(MainPrefs::PREF_RATE, 2);  // no rating prompt over the buttons
             store->Save();
         }
-        SessionOptions options;
-        options.dataDir = dir;
-        options.wallClock = *DateTime::FromParts(2026, 5, 4, 10, 0, 0);
+        SessionOptions options = BenchOptions(dir);
         session = std::make_unique<GameSession>(options, RegisterMainScene);
         Frames(2);
-    }
-    ~CowRun() {
-        session.reset();
-        std::filesystem::remove_all(dir);
     }
     Engine& E() { return session->GetEngine(); }
     CowController& Cow() { return *E().FindComponent<CowController>(); }

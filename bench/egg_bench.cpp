@@ -2,10 +2,10 @@
 // dressed) and one frame of the scene with the egg bouncing.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "app/game_scenes.h"
+#include "bench_session.h"
 #include "egg/level_generator_egg.h"
 #include "platform/runner/game_session.h"
 
@@ -13,20 +13,13 @@ namespace mb {
 namespace {
 
 struct EggRun {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "meadowby-egg-bench";
+    BenchDataDir dir{"meadowby-egg-bench"};
     std::unique_ptr<GameSession> session;
     EggRun() {
-        std::filesystem::remove_all(dir);
-        SessionOptions options;
-        options.dataDir = dir;
-        options.wallClock = *DateTime::FromParts(2026, 5, 4, 10, 0, 0);
+        SessionOptions options = BenchOptions(dir);
         options.firstScene = "Egg";
         session = std::make_unique<GameSession>(options, RegisterGameScenes);
         for (int i = 0; i < 60; ++i) session->Frame(1.0f / 60);  // landed and bouncing
-    }
-    ~EggRun() {
-        session.reset();
-        std::filesystem::remove_all(dir);
     }
     Engine& GetEngine() { return session->GetEngine(); }
 };

@@ -3,10 +3,10 @@
 // store (budget: a median under 10 ms).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "app/game_scenes.h"
+#include "bench_session.h"
 #include "core/main_prefs.h"
 #include "farm/farm.h"
 #include "farm/game_manager_farm.h"
@@ -22,13 +22,10 @@ constexpr float FRAME = 1.0f / 60;
 using F = MainPrefsFarm;
 
 struct FarmRun {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "meadowby-farm-bench";
+    BenchDataDir dir{"meadowby-farm-bench"};
     std::unique_ptr<GameSession> session;
     FarmRun() {
-        std::filesystem::remove_all(dir);
-        SessionOptions options;
-        options.dataDir = dir;
-        options.wallClock = *DateTime::FromParts(2026, 5, 4, 10, 0, 0);
+        SessionOptions options = BenchOptions(dir);
         session = std::make_unique<GameSession>(options, RegisterGameScenes);
         Engine& engine = session->GetEngine();
         Prefs& prefs = engine.Module<Prefs>();
@@ -46,10 +43,6 @@ struct FarmRun {
         prefs.Save();
         engine.LoadSceneNow(SCENE_FARM);
         for (int i = 0; i < 120; ++i) session->Frame(FRAME);  // past the camera's opening move
-    }
-    ~FarmRun() {
-        session.reset();
-        std::filesystem::remove_all(dir);
     }
     Engine& GetEngine() { return session->GetEngine(); }
 };

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 
+#include "bench_session.h"
 #include "platform/runner/game_session.h"
 #include "yard/character_values.h"
 #include "yard/main_scene.h"
@@ -14,19 +14,12 @@ namespace mb {
 namespace {
 
 struct MainSceneRun {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "meadowby-main-bench";
+    BenchDataDir dir{"meadowby-main-bench"};
     std::unique_ptr<GameSession> session;
     MainSceneRun() {
-        std::filesystem::remove_all(dir);
-        SessionOptions options;
-        options.dataDir = dir;
-        options.wallClock = *DateTime::FromParts(2026, 5, 4, 10, 0, 0);
+        SessionOptions options = BenchOptions(dir);
         session = std::make_unique<GameSession>(options, RegisterMainScene);
         session->Frame(1.0f / 60);
-    }
-    ~MainSceneRun() {
-        session.reset();
-        std::filesystem::remove_all(dir);
     }
     CharacterValues& Record() { return *session->GetEngine().FindComponent<CharacterValues>(); }
 };

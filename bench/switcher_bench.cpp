@@ -5,11 +5,11 @@
 // frame. Five frames in all. Budget: a median under 30 ms.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/game_scenes.h"
+#include "bench_session.h"
 #include "core/main_prefs.h"
 #include "platform/runner/game_session.h"
 #include "platform/store/prefs.h"
@@ -23,21 +23,14 @@ namespace {
 constexpr float FRAME = 1.0f / 60;
 
 struct SwitcherRun {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "meadowby-switcher-bench";
+    BenchDataDir dir{"meadowby-switcher-bench"};
     std::unique_ptr<GameSession> session;
     SwitcherRun() {
-        std::filesystem::remove_all(dir);
-        SessionOptions options;
-        options.dataDir = dir;
-        options.wallClock = *DateTime::FromParts(2026, 5, 4, 10, 0, 0);
+        SessionOptions options = BenchOptions(dir);
         session = std::make_unique<GameSession>(options, RegisterGameScenes);
         // Rated already: no prompt at the later starts.
         session->GetEngine().Module<Prefs>().SetInt(MainPrefs::PREF_RATE, 2);
         session->Frame(FRAME);
-    }
-    ~SwitcherRun() {
-        session.reset();
-        std::filesystem::remove_all(dir);
     }
     Engine& GetEngine() { return session->GetEngine(); }
 };

@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
 #include "app/game_scenes.h"
+#include "bench_session.h"
 #include "core/main_prefs.h"
 #include "platform/engine/input.h"
 #include "platform/engine/screen.h"
@@ -27,21 +27,14 @@ using P = MainPrefs;
 using PP = MainPrefsPlay;
 
 struct WalkRun {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "meadowby-walk-bench";
+    BenchDataDir dir{"meadowby-walk-bench"};
     std::unique_ptr<GameSession> session;
     WalkRun() {
-        std::filesystem::remove_all(dir);
-        SessionOptions options;
-        options.dataDir = dir;
-        options.wallClock = *DateTime::FromParts(2026, 5, 4, 10, 0, 0);
+        SessionOptions options = BenchOptions(dir);
         session = std::make_unique<GameSession>(options, RegisterGameScenes);
         Prefs& prefs = GetEngine().Module<Prefs>();
         prefs.SetInt(P::PREF_RATE, 2);
         for (auto key : {P::PREF_CHICKEN, P::PREF_PIGS, P::PREF_HORSE}) prefs.SetInt(key, 1);
-    }
-    ~WalkRun() {
-        session.reset();
-        std::filesystem::remove_all(dir);
     }
     Engine& GetEngine() { return session->GetEngine(); }
     // "Play" loaded and its camera intro over; false if the intro did not end.
