@@ -1,8 +1,8 @@
 // A round trip from the main scene to a side scene and home, headless, as the game makes it: the
 // games manager saves the record (flushed to a real file), shows the overlay and loads the side
-// scene; the side scene starts and runs its first frame; its way home writes the coins back
-// (flushed) and loads "Main", which starts (the record reloaded and aged) and runs its first
-// frame. Five frames in all. Budget: a median under 30 ms.
+// scene; the side scene starts and runs its first frame; then, as every side scene's way home
+// does, the store is flushed and "Main" loaded, which starts (the record reloaded and aged) and
+// runs its first frame. Five frames in all. Budget: a median under 30 ms.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,7 +15,7 @@
 #include "platform/store/prefs.h"
 #include "switcher/game_switcher.h"
 #include "switcher/games_manager.h"
-#include "switcher/placeholder_scenes.h"
+#include "yard/main_scene.h"
 
 namespace mb {
 namespace {
@@ -59,12 +59,13 @@ void BM_RoundTripToASideScene(benchmark::State& state) {
         }
         (games->*trip.start)();
         for (int i = 0; i < 3; ++i) run.session->Frame(FRAME);  // loaded, started, first frame
-        PlaceholderScene* side = engine.FindComponent<PlaceholderScene>();
-        if (side == nullptr || side->sceneName != trip.scene) {
+        const Scene* side = engine.ActiveScene();
+        if (side == nullptr || side->Name() != trip.scene) {
             state.SkipWithError("the side scene did not load");
             break;
         }
-        side->GoHome();
+        engine.Module<Prefs>().Save();
+        engine.LoadScene(MAIN_SCENE);
         for (int i = 0; i < 2; ++i) run.session->Frame(FRAME);  // loaded, started + first frame
     }
 }
