@@ -75,6 +75,7 @@ TEST_P(PlaceholderTest, GoingHomeWritesBackTheCoinsShowsTheOverlayAndLoadsMainAt
     EXPECT_EQ(Store().GetInt(P::PREF_COINS), 265);
     Store().Abandon();
     std::filesystem::remove(file);
+    std::filesystem::remove(file.string() + ".lock");  // the store's one-game lock beside it
 }
 
 TEST_P(PlaceholderTest, TheOverlayShowsInTheFrameOfThePress) {
