@@ -9,6 +9,7 @@
 #include "core/world_kit.h"
 #include "platform/engine/appearance.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/keyboard_focus.h"
 #include "platform/engine/physics.h"
 
 namespace mb {
@@ -106,6 +107,7 @@ ChickenInNestAnimations& BuildNestChicken(GameObject& parent, int place, GameObj
     BoxCollider& box = collider.AddComponent<BoxCollider>();
     box.center = {0, 0.55f, 0};
     box.size = {1.2f, 1.1f, 1.0f};
+    collider.AddComponent<FocusTarget>();
     GameObject& chicken =
         Group(collider, std::string(P::PREFIX_CHICKEN) + std::to_string(place), {0, 0.18f, 0});
     Animator& rise = chicken.AddComponent<Animator>(ChickenUpDownStates());
@@ -153,6 +155,7 @@ void BuildMarker(GameObject& parent, int place) {
     BoxCollider& box = marker.AddComponent<BoxCollider>();
     box.center = {0, -0.25f, 0.2f};
     box.size = {1.2f, 1.2f, 0.6f};
+    marker.AddComponent<FocusTarget>();
     marker.AddComponent<Animator>(MarkerStates());
 }
 

@@ -25,6 +25,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/input.h"
+#include "platform/engine/keyboard_focus.h"
 #include "platform/engine/particles.h"
 #include "platform/engine/physics.h"
 #include "ui/hint.h"
@@ -215,6 +216,13 @@ GameObject& Collider(GameObject& parent, const std::string& name, Vec3 size, Vec
     return o;
 }
 
+// A plot's tap target, which the keyboard reaches too.
+GameObject& PlotCollider(GameObject& plot, const std::string& name, Vec3 size, Vec3 at) {
+    GameObject& o = Collider(plot, name, size, at);
+    o.AddComponent<FocusTarget>();
+    return o;
+}
+
 void BuildPlot(Scene& scene, GameObject& field, GameManagerFarm& farm, int n) {
     const auto i = static_cast<size_t>(n);
     GameObject& plot = Group(field, Name("Plant_Place_", n), PlotPosition(n));
@@ -228,13 +236,14 @@ void BuildPlot(Scene& scene, GameObject& field, GameManagerFarm& farm, int n) {
     farm.plantPlaces[i] = &place;
 
     GameObject& marker =
-        Collider(plot, Name(F::BUTTON_BUY_PLANT, n), {3.6f, 1.2f, 3.6f}, {0, 0.6f, 0});
+        PlotCollider(plot, Name(F::BUTTON_BUY_PLANT, n), {3.6f, 1.2f, 3.6f}, {0, 0.6f, 0});
     marker.AddComponent<Animator>(MarkerController());
     Prop(marker, "Plus_H", Primitive::Box, MARKER, {0, 0.2f, 0}, {1.4f, 0.2f, 0.4f});
     Prop(marker, "Plus_V", Primitive::Box, MARKER, {0, 0.2f, 0}, {0.4f, 0.2f, 1.4f});
     farm.buttonBuyPlants[i] = &marker;
 
-    GameObject& pin = Collider(plot, Name(F::BUTTON_RAIN_PIN_, n), {3.6f, 2.0f, 3.6f}, {0, 1, 0});
+    GameObject& pin =
+        PlotCollider(plot, Name(F::BUTTON_RAIN_PIN_, n), {3.6f, 2.0f, 3.6f}, {0, 1, 0});
     Prop(pin, "Pin_Stick", Primitive::Cylinder, WOOD, {0, 0, 0}, {0.12f, 1.6f, 0.12f});
     Prop(pin, "Pin_Drop", Primitive::Sphere, PIN, {0, 1.0f, 0}, {0.8f, 0.8f, 0.8f});
     Prop(pin, "Pin_Tip", Primitive::Cone, PIN, {0, 1.5f, 0}, {0.5f, 0.6f, 0.5f});
@@ -242,7 +251,7 @@ void BuildPlot(Scene& scene, GameObject& field, GameManagerFarm& farm, int n) {
     farm.buttonsRainPins[i] = &pin;
 
     GameObject& click =
-        Collider(plot, Name(F::BUTTON_PLANT_CLICK_, n), {3.6f, 1.6f, 3.6f}, {0, 0.8f, 0});
+        PlotCollider(plot, Name(F::BUTTON_PLANT_CLICK_, n), {3.6f, 1.6f, 3.6f}, {0, 0.8f, 0});
     click.SetActive(false);
     farm.buttonsPlantsClick[i] = &click;
 

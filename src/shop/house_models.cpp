@@ -7,6 +7,7 @@
 
 #include "core/main_prefs.h"
 #include "platform/engine/appearance.h"
+#include "platform/engine/keyboard_focus.h"
 #include "platform/engine/physics.h"
 #include "shop/shop.h"
 
@@ -207,6 +208,7 @@ GameObject& Rotor(GameObject& root, Vec3 at, const WindmillLook& look, float sai
     touch.GetTransform().SetLocalPosition(at);
     BoxCollider& box = touch.AddComponent<BoxCollider>();
     box.size = {sailLength * 2.3f, sailLength * 2.3f, 0.6f};
+    touch.AddComponent<FocusTarget>();
     return rotor;
 }
 

@@ -6,6 +6,7 @@
 #include "core/main_prefs.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/appearance.h"
+#include "platform/engine/keyboard_focus.h"
 #include "platform/engine/physics.h"
 #include "yard/chicken_shadow.h"
 #include "yard/touch_chicken.h"
@@ -203,6 +204,7 @@ TouchChicken& BuildChicken(GameObject& line) {
     BoxCollider& box = touch.AddComponent<BoxCollider>();
     box.center = {0, 0.3f, 0.02f};
     box.size = {0.44f, 0.6f, 0.6f};
+    touch.AddComponent<FocusTarget>();
 
     Rigidbody& body = chicken.AddComponent<Rigidbody>();
     Animator& animator = chicken.AddComponent<Animator>(ChickenStates());

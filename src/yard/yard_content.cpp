@@ -8,6 +8,7 @@
 #include "core/world_kit.h"
 #include "cow/cow_face.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/keyboard_focus.h"
 #include "platform/engine/physics.h"
 #include "yard/main_content.h"
 #include "yard/main_scene.h"
@@ -313,6 +314,7 @@ void TouchZone(GameObject& cow, std::string_view name, Vec3 center, Vec3 size) {
     BoxCollider& box = zone.AddComponent<BoxCollider>();
     box.size = size;
     box.isTrigger = true;  // for taps only: the yard chicken falls and walks through them
+    zone.AddComponent<FocusTarget>();
 }
 
 void BuildCow(Scene& scene, YardParts& parts) {

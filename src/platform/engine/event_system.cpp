@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/keyboard_focus.h"
 #include "platform/engine/screen.h"
 
 namespace mb {
@@ -11,7 +12,9 @@ namespace mb {
 
 void EventSystem::AddCanvas(Canvas& c) {
     engine_ = &c.GetEngine();
-    engine_->Module<Input>();  // added here, never from inside the frame's module hooks
+    // Added here, never from inside the frame's module hooks.
+    engine_->Module<Input>();
+    engine_->Module<KeyboardFocus>().engine_ = engine_;
     Handle<Canvas> h(&c);
     if (std::find(canvases_.begin(), canvases_.end(), h) == canvases_.end()) canvases_.push_back(h);
     layoutFresh_ = false;
@@ -101,6 +104,51 @@ bool EventSystem::TextInputWanted() const {
     return EditingField() != nullptr;
 }
 
+// --- Keyboard reach ---
+
+std::vector<EventSystem::Reachable> EventSystem::ReachableControls() {
+    std::vector<Reachable> out;
+    if (!engine_) return out;
+    layoutFresh_ = false;
+    EnsureLayout();
+    const Screen& screen = GetScreen();
+    for (Canvas* c : sorted_) {
+        for (size_t i = 0; i < c->nodes_.size(); ++i) {
+            const Canvas::Node& n = c->nodes_[i];
+            Selectable* s = n.selectable;
+            if (!s || !s->IsInteractable()) continue;
+            if (!dynamic_cast<Button*>(s) && !dynamic_cast<InputField*>(s)) continue;
+            const Canvas::Placed& p = c->placed_[i];
+            Rect r = p.world;
+            if (p.clipped) {
+                const float x0 = std::max(r.x, p.clip.x), y0 = std::max(r.y, p.clip.y);
+                const float x1 = std::min(r.x + r.width, p.clip.x + p.clip.width);
+                const float y1 = std::min(r.y + r.height, p.clip.y + p.clip.height);
+                if (x1 <= x0 || y1 <= y0) continue;
+                r = {x0, y0, x1 - x0, y1 - y0};
+            }
+            if (r.width <= 0 || r.height <= 0) continue;
+            if (Raycast(CanvasToScreenPoint(screen, r.Center())).selectable != s) continue;
+            out.push_back({s, r});
+        }
+    }
+    return out;
+}
+
+void EventSystem::Activate(GameObject& control) {
+    layoutFresh_ = false;
+    if (control.GetComponent<InputField>()) {
+        SetSelected(&control);
+        return;
+    }
+    auto* button = control.GetComponent<Button>();
+    if (!button || !button->IsInteractable() || !button->onClick) return;
+    // A press elsewhere ends an edit; so does the keyboard's.
+    SetSelected(nullptr);
+    auto callback = button->onClick;  // the handler may rebind or destroy the button
+    callback(control);
+}
+
 // --- Selection ---
 
 void EventSystem::SetSelected(GameObject* object) {
@@ -149,6 +197,8 @@ void EventSystem::BeforeUpdate() {
                 break;
             case InputEvent::Type::Key:
                 Key(e.key);
+                break;
+            case InputEvent::Type::KeyUp:
                 break;
         }
     }
@@ -267,11 +317,15 @@ void EventSystem::TypeText(const std::string& utf8) {
 }
 
 void EventSystem::Key(KeyCode key) {
-    InputField* f = EditingField();
-    if (!f) return;
-    if (key == KeyCode::Return) f->EndEdit();
-    if (key == KeyCode::Backspace) f->Backspace();
-    layoutFresh_ = false;
+    if (InputField* f = EditingField()) {
+        layoutFresh_ = false;
+        if (key == KeyCode::Return) f->EndEdit();
+        if (key == KeyCode::Backspace) f->Backspace();
+        // Space arrives as typed text; Tab leaves the field for the next control.
+        if (key != KeyCode::Tab && key != KeyCode::BackTab) return;
+        f->EndEdit();
+    }
+    if (KeyboardFocus* focus = engine_->GetModule<KeyboardFocus>()) focus->Key(key);
 }
 
 }  // namespace mb

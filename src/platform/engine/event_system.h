@@ -33,6 +33,16 @@ class EventSystem : public EngineModule {
     // An input field is being edited (the backend shows a keyboard / starts text input).
     bool TextInputWanted() const;
 
+    // Buttons and fields a press could reach now: interactable, and the topmost graphic at the
+    // centre of what shows of them belongs to them. Rects in canvas reference coordinates.
+    struct Reachable {
+        Selectable* control = nullptr;
+        Rect rect;
+    };
+    std::vector<Reachable> ReachableControls();
+    // What a pointer's click on the control does: a button runs its click, a field starts editing.
+    void Activate(GameObject& control);
+
     // Active canvases in draw order (lowest sortingOrder first; equal orders by enabling order).
     const std::vector<Canvas*>& Canvases();
 

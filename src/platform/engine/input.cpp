@@ -8,6 +8,14 @@
 
 namespace mb {
 
+namespace {
+
+unsigned KeyBit(KeyCode key) {
+    return 1u << static_cast<unsigned>(key);
+}
+
+}  // namespace
+
 // --- Input: queue ---
 
 void Input::QueuePointerDown(Vec2 screen) {
@@ -24,6 +32,14 @@ void Input::QueuePointerUp(Vec2 screen) {
 
 void Input::QueueKey(KeyCode key) {
     queued_.push_back({InputEvent::Type::Key, {}, key, {}});
+}
+
+void Input::QueueKeyHold(KeyCode key) {
+    queued_.push_back({InputEvent::Type::Key, {}, key, {}, true});
+}
+
+void Input::QueueKeyRelease(KeyCode key) {
+    queued_.push_back({InputEvent::Type::KeyUp, {}, key, {}});
 }
 
 void Input::QueueText(std::string utf8) {
@@ -63,7 +79,11 @@ void Input::SampleInput() {
                 position_ = e.position;
                 break;
             case InputEvent::Type::Key:
-                keysDown_ |= 1u << static_cast<unsigned>(e.key);
+                keysDown_ |= KeyBit(e.key);
+                if (e.held) keysHeld_ |= KeyBit(e.key);
+                break;
+            case InputEvent::Type::KeyUp:
+                keysHeld_ &= ~KeyBit(e.key);
                 break;
             case InputEvent::Type::Text:
                 text_ += e.text;
@@ -94,7 +114,11 @@ void Input::BeforeUpdate() {
 }
 
 bool Input::KeyDown(KeyCode key) const {
-    return (keysDown_ >> static_cast<unsigned>(key)) & 1u;
+    return (keysDown_ & KeyBit(key)) != 0;
+}
+
+bool Input::KeyHeld(KeyCode key) const {
+    return (keysHeld_ & KeyBit(key)) != 0;
 }
 
 Touch Input::GetTouch(int /*index*/) const {

@@ -15,7 +15,9 @@ namespace mb {
 
 class SwipeDetector;
 
-enum class KeyCode { Back, Return, Backspace };
+// Return and Space double as the keyboard's press; Tab, BackTab (Shift+Tab) and the arrows move
+// the keyboard focus.
+enum class KeyCode { Back, Return, Backspace, Tab, BackTab, Left, Right, Up, Down, Space };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
@@ -28,11 +30,12 @@ struct Touch {
 
 // One input event of this frame, in the order it was queued.
 struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, Key, Text };
+    enum class Type { PointerDown, PointerMove, PointerUp, Key, KeyUp, Text };
     Type type = Type::PointerMove;
     Vec2 position;  // pointer events: screen pixels
     KeyCode key = KeyCode::Back;
-    std::string text;  // Text events: UTF-8
+    std::string text;   // Text events: UTF-8
+    bool held = false;  // Key events: the key stays down until its KeyUp
 };
 
 class Input : public EngineModule {
@@ -42,7 +45,11 @@ class Input : public EngineModule {
     void QueuePointerMove(Vec2 screen);
     void QueuePointerUp(Vec2 screen);
     void QueueBackKey() { QueueKey(KeyCode::Back); }
+    // A key struck once (down and up within the frame).
     void QueueKey(KeyCode key);
+    // A key that goes down and stays held until its release is queued.
+    void QueueKeyHold(KeyCode key);
+    void QueueKeyRelease(KeyCode key);
     void QueueText(std::string utf8);
 
     // --- Queries for the current frame ---
@@ -61,7 +68,9 @@ class Input : public EngineModule {
     // Only the first touch exists; index is ignored.
     Touch GetTouch(int index = 0) const;
     bool BackKeyDown() const { return KeyDown(KeyCode::Back); }
+    // Went down this frame, struck or held.
     bool KeyDown(KeyCode key) const;
+    bool KeyHeld(KeyCode key) const;
     const std::string& TextThisFrame() const { return text_; }
     const std::vector<InputEvent>& Events() const { return frame_; }
 
@@ -84,6 +93,7 @@ class Input : public EngineModule {
     bool upThisFrame_ = false;
     bool downOverUi_ = false;
     unsigned keysDown_ = 0;  // bit per KeyCode
+    unsigned keysHeld_ = 0;
     std::vector<Handle<SwipeDetector>> detectors_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/runner/driver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ostream>
@@ -11,6 +12,7 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/event_system.h"
 #include "platform/engine/input.h"
+#include "platform/engine/keyboard_focus.h"
 #include "platform/engine/observables.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/runtime.h"
@@ -305,6 +307,10 @@ std::optional<std::string> PlayDriver::Query(const std::vector<std::string>& w, 
         if (!name) return std::nullopt;
         return std::to_string(CountNamed(e, *name));
     }
+    if (q == "focused") {
+        const KeyboardFocus* focus = e.GetModule<KeyboardFocus>();
+        return focus && focus->RingShown() ? focus->Focused()->Name() : std::string();
+    }
     if (q == "scene") return e.ActiveScene() ? e.ActiveScene()->Name() : std::string();
     if (q == "hint") return e.Module<Observables>().Read("hint").value_or("");
     if (q == "uri") return e.Module<Services>().Uri().LastUri();
@@ -389,8 +395,30 @@ std::optional<PlayDriver::Failure> PlayDriver::Execute(const ScriptLine& line) {
         return std::nullopt;
     }
     if (cmd == "key") {
-        if (!needs(2) || w[1] != "back") return cannot("key back");
-        session_->GetEngine().Module<Input>().QueueBackKey();
+        static constexpr std::pair<std::string_view, KeyCode> KEYS[] = {
+            {"back", KeyCode::Back},    {"escape", KeyCode::Back},
+            {"tab", KeyCode::Tab},      {"shift-tab", KeyCode::BackTab},
+            {"left", KeyCode::Left},    {"right", KeyCode::Right},
+            {"up", KeyCode::Up},        {"down", KeyCode::Down},
+            {"enter", KeyCode::Return}, {"space", KeyCode::Space}};
+        // `key NAME S` holds the key down for S seconds.
+        const auto* key = w.size() == 2 || w.size() == 3
+                              ? std::find_if(std::begin(KEYS), std::end(KEYS),
+                                             [&](const auto& k) { return k.first == w[1]; })
+                              : std::end(KEYS);
+        if (key == std::end(KEYS))
+            return cannot("key back|escape|tab|shift-tab|left|right|up|down|enter|space [S]");
+        Input& input = session_->GetEngine().Module<Input>();
+        if (w.size() == 2) {
+            input.QueueKey(key->second);
+            Frames(1);
+            return std::nullopt;
+        }
+        auto held = FramesFor(w[2]);
+        if (!held) return cannot("bad seconds " + w[2]);
+        input.QueueKeyHold(key->second);
+        Frames(std::max<int64_t>(1, *held));
+        input.QueueKeyRelease(key->second);
         Frames(1);
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/event_system.h"
+#include "platform/engine/keyboard_focus.h"
 #include "platform/engine/log.h"
 #include "platform/sdl/sprites.h"
 
@@ -52,9 +53,33 @@ void CanvasPainter::Paint(Engine& engine, const CanvasMapping& mapping) {
     const std::vector<Canvas*> canvases = engine.Module<EventSystem>().Canvases();
     for (Canvas* canvas : canvases)
         for (const CanvasDrawItem& item : canvas->DrawList()) DrawItem(item);
+    SetClip({});
+    batch_.ClearRotation();
+    if (const KeyboardFocus* focus = engine.GetModule<KeyboardFocus>(); focus && focus->RingShown())
+        DrawFocusRing(map_.ToPixels(focus->RingRect()));
     Flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
+}
+
+// Over everything: a dark frame inside a bright one, seen on light and dark ground alike.
+void CanvasPainter::DrawFocusRing(Rect px) {
+    constexpr float GAP = 10, BRIGHT = 10, DARK = 5;
+    constexpr Color BRIGHT_COLOR = Color::Rgb(255, 214, 0);
+    constexpr Color DARK_COLOR = Color::Rgb(20, 24, 40);
+    const float s = map_.scale;
+    auto frame = [&](Rect r, float w, Color c) {
+        batch_.FillRect({r.x, r.y, r.width, w}, c);
+        batch_.FillRect({r.x, r.y + r.height - w, r.width, w}, c);
+        batch_.FillRect({r.x, r.y + w, w, r.height - 2 * w}, c);
+        batch_.FillRect({r.x + r.width - w, r.y + w, w, r.height - 2 * w}, c);
+    };
+    const float g = (GAP + BRIGHT) * s;
+    const Rect outer{px.x - g, px.y - g, px.width + 2 * g, px.height + 2 * g};
+    frame(outer, BRIGHT * s, BRIGHT_COLOR);
+    const float d = BRIGHT * s;
+    frame({outer.x + d, outer.y + d, outer.width - 2 * d, outer.height - 2 * d}, DARK * s,
+          DARK_COLOR);
 }
 
 void CanvasPainter::SetClip(const CanvasDrawItem& item) {

@@ -54,6 +54,7 @@ class CanvasPainter {
     bool DrawPanel(float x, float y, int w, int h, Color color);
     void DrawText(const Text& text, const CanvasDrawItem& item, Rect px);
     void DrawRawImage(const RawImage& raw, const CanvasDrawItem& item, Rect px);
+    void DrawFocusRing(Rect px);
     void SetClip(const CanvasDrawItem& item);
     void Flush() { batch_.Flush(renderer_); }
 

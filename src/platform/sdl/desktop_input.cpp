@@ -60,6 +60,8 @@ void DesktopInput::UpdateFocus() {
     appFocused_ = focused;
     // A press cut off by the focus change would otherwise stay held for ever.
     if (!focused && owner_ != Owner::None) Release(owner_, last_);
+    if (!focused)
+        for (KeyCode key : {KeyCode::Return, KeyCode::Space}) ReleaseKey(key);
     engine_.SendApplicationFocus(focused);
 }
 
@@ -144,7 +146,26 @@ DesktopInput::Action DesktopInput::Handle(const SDL_Event& event) {
                     break;
                 case SDL_SCANCODE_RETURN:
                 case SDL_SCANCODE_KP_ENTER:
-                    if (!event.key.repeat) input.QueueKey(KeyCode::Return);
+                    HoldKey(KeyCode::Return, event.key.repeat != 0);
+                    break;
+                case SDL_SCANCODE_SPACE:
+                    HoldKey(KeyCode::Space, event.key.repeat != 0);
+                    break;
+                case SDL_SCANCODE_TAB:
+                    input.QueueKey((event.key.keysym.mod & KMOD_SHIFT) ? KeyCode::BackTab
+                                                                       : KeyCode::Tab);
+                    break;
+                case SDL_SCANCODE_LEFT:
+                    input.QueueKey(KeyCode::Left);
+                    break;
+                case SDL_SCANCODE_RIGHT:
+                    input.QueueKey(KeyCode::Right);
+                    break;
+                case SDL_SCANCODE_UP:
+                    input.QueueKey(KeyCode::Up);
+                    break;
+                case SDL_SCANCODE_DOWN:
+                    input.QueueKey(KeyCode::Down);
                     break;
                 case SDL_SCANCODE_BACKSPACE:
                     input.QueueKey(KeyCode::Backspace);
@@ -158,9 +179,40 @@ DesktopInput::Action DesktopInput::Handle(const SDL_Event& event) {
             return Action::None;
         }
 
+        case SDL_KEYUP:
+            switch (event.key.keysym.scancode) {
+                case SDL_SCANCODE_RETURN:
+                case SDL_SCANCODE_KP_ENTER:
+                    ReleaseKey(KeyCode::Return);
+                    break;
+                case SDL_SCANCODE_SPACE:
+                    ReleaseKey(KeyCode::Space);
+                    break;
+                default:
+                    break;
+            }
+            return Action::None;
+
         default:
             return Action::None;
     }
+}
+
+// --- Held keys ---
+
+// The game repeats a held press itself (milking), so the system's repeats are dropped.
+void DesktopInput::HoldKey(KeyCode key, bool repeat) {
+    const unsigned bit = 1u << static_cast<unsigned>(key);
+    if (repeat || (heldKeys_ & bit)) return;
+    heldKeys_ |= bit;
+    engine_.Module<Input>().QueueKeyHold(key);
+}
+
+void DesktopInput::ReleaseKey(KeyCode key) {
+    const unsigned bit = 1u << static_cast<unsigned>(key);
+    if (!(heldKeys_ & bit)) return;
+    heldKeys_ &= ~bit;
+    engine_.Module<Input>().QueueKeyRelease(key);
 }
 
 }  // namespace mb

@@ -1,11 +1,13 @@
 // Turns SDL events into the engine's input and application events: mouse and first finger into
-// the Input module's single pointer (screen pixels, origin bottom-left), keys and text, focus and
-// minimise into OnApplicationFocus, and tells the window loop about quit and full-screen requests.
+// the Input module's single pointer (screen pixels, origin bottom-left), keys (Enter and Space
+// held, Tab, Shift+Tab, arrows) and text, focus and minimise into OnApplicationFocus, and tells the
+// window loop about quit and full-screen requests.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/input.h"
 #include "platform/engine/math.h"
 
 union SDL_Event;
@@ -38,6 +40,8 @@ class DesktopInput {
     void Move(Owner owner, Vec2 at);
     void Release(Owner owner, Vec2 at);
     void UpdateFocus();
+    void HoldKey(KeyCode key, bool repeat);
+    void ReleaseKey(KeyCode key);
 
     Engine& engine_;
     int windowWidth_ = 1, windowHeight_ = 1;
@@ -50,6 +54,7 @@ class DesktopInput {
     bool minimised_ = false;
     bool hidden_ = false;
     bool appFocused_ = true;
+    unsigned heldKeys_ = 0;  // bit per KeyCode
 };
 
 }  // namespace mb

@@ -1,0 +1,293 @@
+#include "platform/engine/keyboard_focus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/camera.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/event_system.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/screen.h"
+
+namespace mb {
+
+namespace {
+
+constexpr float TAP_RAY_DISTANCE = 1000.0f;
+// Reading order: rows from the top, each row from the left. A row is every target whose centre
+// lies within the height of the row's highest one, so a button that bounces keeps its place.
+void SortReadingOrder(std::vector<KeyboardFocus::Target>& targets, size_t from) {
+    const auto begin = targets.begin() + static_cast<std::ptrdiff_t>(from);
+    std::stable_sort(begin, targets.end(),
+                     [](const KeyboardFocus::Target& a, const KeyboardFocus::Target& b) {
+                         return a.rect.Center().y > b.rect.Center().y;
+                     });
+    for (auto row = begin; row != targets.end();) {
+        const float bottom = row->rect.y;
+        auto end = row + 1;
+        while (end != targets.end() && end->rect.Center().y >= bottom) ++end;
+        std::stable_sort(row, end,
+                         [](const KeyboardFocus::Target& a, const KeyboardFocus::Target& b) {
+                             return a.rect.Center().x < b.rect.Center().x;
+                         });
+        row = end;
+    }
+}
+
+// The collider's corners (a box's own, else the cube around its bounding sphere).
+std::vector<Vec3> Corners(const Collider& collider) {
+    std::vector<Vec3> out;
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+        Vec3 e[3];
+        box->WorldHalfEdges(e);
+        const Vec3 c = box->WorldCenter();
+        for (int i = 0; i < 8; ++i)
+            out.push_back(c + e[0] * ((i & 1) ? 1.0f : -1.0f) + e[1] * ((i & 2) ? 1.0f : -1.0f) +
+                          e[2] * ((i & 4) ? 1.0f : -1.0f));
+        return out;
+    }
+    const Vec3 c = collider.BoundsCenter();
+    const float r = collider.BoundsRadius();
+    if (!std::isfinite(r)) return out;
+    for (int i = 0; i < 8; ++i)
+        out.push_back(c + Vec3{(i & 1) ? r : -r, (i & 2) ? r : -r, (i & 4) ? r : -r});
+    return out;
+}
+
+}  // namespace
+
+// --- FocusTarget ---
+
+void FocusTarget::OnEnable() {
+    KeyboardFocus& focus = GetEngine().Module<KeyboardFocus>();
+    focus.engine_ = &GetEngine();
+    Handle<FocusTarget> h(this);
+    if (std::find(focus.worldTargets_.begin(), focus.worldTargets_.end(), h) ==
+        focus.worldTargets_.end())
+        focus.worldTargets_.push_back(h);
+}
+
+// --- Targets ---
+
+std::vector<KeyboardFocus::Target> KeyboardFocus::Targets() {
+    std::vector<Target> out;
+    if (!engine_) return out;
+    EventSystem* events = engine_->GetModule<EventSystem>();
+    if (events)
+        for (const EventSystem::Reachable& r : events->ReachableControls())
+            out.push_back({&r.control->GetGameObject(), r.rect, {}, false});
+    SortReadingOrder(out, 0);
+    const size_t canvasCount = out.size();
+
+    std::erase_if(worldTargets_, [](const Handle<FocusTarget>& h) { return !h.Alive(); });
+    Camera* camera = Camera::Main(*engine_);
+    if (!camera) return out;
+    const Screen& screen = ScreenOf(*engine_);
+    for (const Handle<FocusTarget>& h : worldTargets_) {
+        FocusTarget* t = h.Get();
+        if (!t || !t->IsActiveAndEnabled()) continue;
+        const Collider* collider = t->GetComponent<Collider>();
+        if (!collider || !collider->IsActiveAndEnabled()) continue;
+        // The ring spans the shape's corners on screen; the tap goes to the first point of the
+        // centre and the corners drawn halfway in that the ray really reaches, with no
+        // interface over it.
+        std::vector<Vec3> corners = Corners(*collider);
+        if (corners.empty()) continue;
+        Rect bounds;
+        bool first = true;
+        bool behind = false;
+        for (const Vec3& c : corners) {
+            const Vec3 s = camera->WorldToScreenPoint(c);
+            if (s.z <= 0) behind = true;
+            const Vec2 p = ScreenToCanvasPoint(screen, {s.x, s.y});
+            if (first) {
+                bounds = {p.x, p.y, 0, 0};
+                first = false;
+            } else {
+                const float x1 = std::max(bounds.x + bounds.width, p.x);
+                const float y1 = std::max(bounds.y + bounds.height, p.y);
+                bounds.x = std::min(bounds.x, p.x);
+                bounds.y = std::min(bounds.y, p.y);
+                bounds.width = x1 - bounds.x;
+                bounds.height = y1 - bounds.y;
+            }
+        }
+        if (behind) continue;
+        const Vec3 centre = collider->BoundsCenter();
+        std::vector<Vec3> tries{centre};
+        for (const Vec3& c : corners) tries.push_back(centre + (c - centre) * 0.5f);
+        for (const Vec3& w : tries) {
+            const Vec3 s = camera->WorldToScreenPoint(w);
+            const Vec2 point{s.x, s.y};
+            if (s.z <= 0 || point.x < 0 || point.y < 0 ||
+                point.x >= static_cast<float>(screen.width) ||
+                point.y >= static_cast<float>(screen.height))
+                continue;
+            if (events && events->RaycastObject(point)) continue;
+            RaycastHit hit;
+            if (!Physics::Raycast(*engine_, camera->ScreenPointToRay(point), TAP_RAY_DISTANCE,
+                                  hit) ||
+                hit.collider != collider)
+                continue;
+            out.push_back({&t->GetGameObject(), bounds, point, true});
+            break;
+        }
+    }
+    SortReadingOrder(out, canvasCount);
+    return out;
+}
+
+// --- Keys ---
+
+void KeyboardFocus::Key(KeyCode key) {
+    switch (key) {
+        case KeyCode::Tab:
+        case KeyCode::BackTab:
+        case KeyCode::Left:
+        case KeyCode::Right:
+        case KeyCode::Up:
+        case KeyCode::Down:
+            Move(key);
+            return;
+        case KeyCode::Return:
+        case KeyCode::Space:
+            if (!RingShown()) {
+                Move(KeyCode::Tab);  // the first press shows where the focus is
+                return;
+            }
+            Press();
+            if (engine_->Module<Input>().KeyHeld(key)) {
+                holding_ = true;
+                heldKey_ = key;
+                nextRepeat_ = static_cast<float>(engine_->Time()) + REPEAT_DELAY;
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void KeyboardFocus::FocusOn(const Target& target) {
+    focused_ = &*target.object;
+    ringRect_ = target.rect;
+    shown_ = true;
+}
+
+void KeyboardFocus::Move(KeyCode key) {
+    const std::vector<Target> targets = Targets();
+    if (targets.empty()) return;
+    auto at = std::find_if(targets.begin(), targets.end(),
+                           [&](const Target& t) { return t.object == focused_.Get(); });
+    if (at == targets.end() || !shown_) {
+        FocusOn(key == KeyCode::BackTab ? targets.back() : targets.front());
+        return;
+    }
+    const size_t i = static_cast<size_t>(at - targets.begin());
+    if (key == KeyCode::Tab) {
+        FocusOn(targets[(i + 1) % targets.size()]);
+        return;
+    }
+    if (key == KeyCode::BackTab) {
+        FocusOn(targets[(i + targets.size() - 1) % targets.size()]);
+        return;
+    }
+    // Arrows: the nearest target that way, straying sideways costing double.
+    const Vec2 from = at->rect.Center();
+    const Target* best = nullptr;
+    float bestScore = 0;
+    for (const Target& t : targets) {
+        if (t.object == at->object) continue;
+        const Vec2 d = t.rect.Center() - from;
+        const bool across = key == KeyCode::Left || key == KeyCode::Right;
+        const bool backwards = key == KeyCode::Left || key == KeyCode::Down;
+        const float ahead = (across ? d.x : d.y) * (backwards ? -1.0f : 1.0f);
+        const float aside = across ? d.y : d.x;
+        if (ahead <= 1) continue;
+        const float score = ahead + 2 * std::fabs(aside);
+        if (!best || score < bestScore) {
+            best = &t;
+            bestScore = score;
+        }
+    }
+    if (best) FocusOn(*best);
+}
+
+void KeyboardFocus::Press() {
+    const std::vector<Target> targets = Targets();
+    auto at = std::find_if(targets.begin(), targets.end(),
+                           [&](const Target& t) { return t.object == focused_.Get(); });
+    if (at == targets.end()) return;
+    if (at->world) {
+        Tap(*at);
+        return;
+    }
+    if (EventSystem* events = engine_->GetModule<EventSystem>()) events->Activate(*at->object);
+}
+
+void KeyboardFocus::Tap(const Target& target) {
+    // One tap at a time: its press and release go out on the next two frames, as a finger's.
+    if (ownDowns_ > 0 || tapUpPending_) return;
+    tapPoint_ = target.tapPoint;
+    engine_->Module<Input>().QueuePointerDown(tapPoint_);
+    ++ownDowns_;
+}
+
+// --- The frame ---
+
+void KeyboardFocus::BeforeUpdate() {
+    if (!engine_) return;
+    Input& input = engine_->Module<Input>();
+    for (const InputEvent& e : input.Events()) {
+        if (e.type != InputEvent::Type::PointerDown) continue;
+        if (ownDowns_ > 0) {
+            --ownDowns_;
+            tapUpPending_ = true;
+            continue;
+        }
+        // The player took the pointer: the ring goes until the next focus key.
+        shown_ = false;
+        holding_ = false;
+    }
+    if (tapUpPending_) {
+        input.QueuePointerUp(tapPoint_);
+        tapUpPending_ = false;
+    }
+    if (!holding_) return;
+    if (!input.KeyHeld(heldKey_) || !RingShown()) {
+        holding_ = false;
+        return;
+    }
+    if (static_cast<float>(engine_->Time()) < nextRepeat_) return;
+    nextRepeat_ = static_cast<float>(engine_->Time()) + REPEAT_INTERVAL;
+    const std::vector<Target> targets = Targets();
+    for (const Target& t : targets)
+        if (t.object == focused_.Get() && t.world) Tap(t);
+}
+
+void KeyboardFocus::AfterFrame() {
+    if (!shown_) return;
+    const std::vector<Target> targets = Targets();
+    std::erase_if(covered_, [](const Handle<GameObject>& h) { return !h.Alive(); });
+    auto find = [&](const GameObject* o) {
+        return std::find_if(targets.begin(), targets.end(),
+                            [&](const Target& t) { return t.object == o; });
+    };
+    if (auto at = find(focused_.Get()); at != targets.end()) {
+        ringRect_ = at->rect;
+        return;
+    }
+    if (targets.empty()) return;
+    // What the focus was on before a form covered it comes back once the form is gone.
+    for (size_t i = covered_.size(); i-- > 0;) {
+        if (auto at = find(covered_[i].Get()); at != targets.end()) {
+            covered_.erase(covered_.begin() + static_cast<std::ptrdiff_t>(i));
+            FocusOn(*at);
+            return;
+        }
+    }
+    constexpr size_t MAX_COVERED = 8;
+    if (focused_.Alive() && covered_.size() < MAX_COVERED) covered_.push_back(focused_);
+    FocusOn(targets.front());
+}
+
+}  // namespace mb

@@ -1,0 +1,74 @@
+// Keyboard play: Tab / Shift+Tab and the arrow keys move a focus over what a pointer could press
+// right now — the canvases' controls in reading order, then the world objects marked with a
+// FocusTarget — and Enter or Space presses it: a button clicks, a field starts editing, a world
+// target gets the tap a pointer would give. Holding the key on a world target taps it again and
+// again. The ring shows from the first focus key until the pointer is used.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/input.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+
+namespace mb {
+
+// Marks an object with a collider as a keyboard target: pressing it taps the collider's screen
+// point through the main camera, so the scene's own tap handling answers.
+class FocusTarget : public Component {
+  public:
+    void OnEnable() override;
+};
+
+class KeyboardFocus : public EngineModule {
+  public:
+    // A held press first repeats after REPEAT_DELAY seconds, then every REPEAT_INTERVAL.
+    static constexpr float REPEAT_DELAY = 0.35f;
+    static constexpr float REPEAT_INTERVAL = 0.12f;
+
+    struct Target {
+        GameObject* object = nullptr;
+        Rect rect;      // canvas reference coordinates, where the ring goes
+        Vec2 tapPoint;  // world targets: the screen pixel a tap goes to
+        bool world = false;
+    };
+
+    // Every target reachable now: canvas controls in reading order, then world targets.
+    std::vector<Target> Targets();
+    GameObject* Focused() const { return focused_.Get(); }
+    // Where the ring is drawn, when it shows.
+    bool RingShown() const { return shown_ && focused_.Alive(); }
+    Rect RingRect() const { return ringRect_; }
+
+    // Handed every key the event system does not keep for a field being edited.
+    void Key(KeyCode key);
+
+    void BeforeUpdate() override;
+    void AfterFrame() override;
+
+  private:
+    friend class FocusTarget;
+    friend class EventSystem;
+    void Move(KeyCode key);
+    void Press();
+    void Tap(const Target& target);
+    void FocusOn(const Target& target);
+
+    Engine* engine_ = nullptr;
+    std::vector<Handle<FocusTarget>> worldTargets_;
+    Handle<GameObject> focused_;
+    // Focus lost to a form that opened over it returns when the form is gone.
+    std::vector<Handle<GameObject>> covered_;
+    Rect ringRect_;
+    bool shown_ = false;
+    int ownDowns_ = 0;           // our taps' presses not yet seen by the input
+    bool tapUpPending_ = false;  // our tap's release goes out next frame
+    Vec2 tapPoint_;
+    KeyCode heldKey_ = KeyCode::Return;
+    bool holding_ = false;
+    float nextRepeat_ = 0;
+};
+
+}  // namespace mb
