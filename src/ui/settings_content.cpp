@@ -10,6 +10,7 @@
 
 #include "core/palette.h"
 #include "platform/engine/canvas.h"
+#include "ui/display_choices.h"
 #include "ui/events_manager.h"
 #include "ui/form_components.h"
 #include "ui/form_frame.h"
@@ -119,32 +120,47 @@ std::shared_ptr<Texture> NotesPicture() {
 // --- About form ---
 
 void BuildAboutForm(GameObject& root) {
-    FormParts parts = BeginForm(root, {920, 1180});
+    FormParts parts = BeginForm(root, {920, 1500});
     GameObject& panel = *parts.panel;
     FormComponents& c = *parts.components;
 
-    AddImage(panel, "Ribbon_Lip", {160, 1022, 600, 120}, "rounded",
+    AddImage(panel, "Ribbon_Lip", {160, 1342, 600, 120}, "rounded",
              Lerp(RIBBON, Color{0, 0, 0, 1}, 0.15f));
-    Image& ribbon = AddImage(panel, "Ribbon", {160, 1030, 600, 120}, "rounded", RIBBON);
+    Image& ribbon = AddImage(panel, "Ribbon", {160, 1350, 600, 120}, "rounded", RIBBON);
     AddText(ribbon.GetGameObject(), "Text_About_Title", {0, 0, 600, 120}, S::TEXT_ABOUT_TITLE, 64,
             WHITE, true);
-    Button& close = AddCloseButton(panel, "Button_X", {772, 1032, 130, 130});
+    Button& close = AddCloseButton(panel, "Button_X", {772, 1352, 130, 130});
 
-    AddText(panel, "Text_About_Note", {40, 920, 840, 80}, S::TEXT_ABOUT_NOTE, 40, SOFT_INK);
+    AddText(panel, "Text_About_Note", {40, 1250, 840, 80}, S::TEXT_ABOUT_NOTE, 40, SOFT_INK);
 
     // The sound switch: the notes above it dance only while sound is on.
-    AddImage(panel, "Sound_Back", {310, 640, 300, 260}, "circle", SOFT_SKY);
-    GameObject& notes = Place(panel, S::RAW_IMAGE_SOUND, {316, 706, 288, 192}).GetGameObject();
+    AddImage(panel, "Sound_Back", {310, 970, 300, 260}, "circle", SOFT_SKY);
+    GameObject& notes = Place(panel, S::RAW_IMAGE_SOUND, {316, 1036, 288, 192}).GetGameObject();
     RawImage& picture = notes.AddComponent<RawImage>();
     picture.texture = NotesPicture();
     picture.raycastTarget = false;
 
     FaceButton sound =
-        AddFaceButton(panel, SettingsManager::BUTTON_SOUND_ON, {160, 470, 600, 150}, SOUND_FACE);
+        AddFaceButton(panel, SettingsManager::BUTTON_SOUND_ON, {160, 800, 600, 150}, SOUND_FACE);
     AddImage(*sound.face, "Icon", {40, 25, 100, 100}, "sound_on", INK);
     Text& label = AddText(*sound.face, S::TEXT_SOUND, {150, 0, 420, 150},
                           SettingsManager::TEXT_SOUND_OFF, 58, CIRCLE_RED, true);
     FinishFace(*sound.face);
+
+    // The display choices; their labels are filled in as the form opens.
+    FaceButton textSize =
+        AddFaceButton(panel, DisplayChoices::BUTTON_TEXT_SIZE, {160, 630, 600, 140}, SOUND_FACE);
+    AddImage(*textSize.face, "Icon", {40, 22, 96, 96}, "text_size", INK);
+    Text& textSizeLabel = AddText(*textSize.face, "Label", {140, 0, 440, 140},
+                                  DisplayChoices::TextSizeLabel(100), 50, INK, true);
+    FinishFace(*textSize.face);
+
+    FaceButton motion = AddFaceButton(panel, DisplayChoices::BUTTON_REDUCE_MOTION,
+                                      {160, 460, 600, 140}, SOUND_FACE);
+    AddImage(*motion.face, "Icon", {40, 22, 96, 96}, "motion", INK);
+    Text& motionLabel = AddText(*motion.face, "Label", {140, 0, 440, 140},
+                                DisplayChoices::ReduceMotionLabel(false), 50, INK, true);
+    FinishFace(*motion.face);
 
     FaceButton follow = AddFaceButton(panel, S::BUTTON_INSTAGRAM, {160, 290, 600, 140}, NEED_FUN);
     AddImage(*follow.face, "Icon", {40, 22, 96, 96}, "heart", WHITE);
@@ -157,9 +173,10 @@ void BuildAboutForm(GameObject& root) {
     AddText(*more.face, "Label", {140, 0, 420, 140}, S::TEXT_MORE_GAMES, 54, WHITE, true);
     FinishFace(*more.face);
 
-    c.textComponents = {&label};
+    c.textComponents = {&label, &textSizeLabel, &motionLabel};
     c.rawImageComponents = {&picture};
-    c.buttonComponents = {sound.button, follow.button, more.button, &close};
+    c.buttonComponents = {sound.button, follow.button,   more.button,
+                          &close,       textSize.button, motion.button};
     FinishForm(parts);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/services.h"
+#include "ui/display_choices.h"
 #include "ui/form_components.h"
 #include "ui/forms_manager.h"
 #include "ui/hint.h"
@@ -22,6 +23,7 @@ void SettingsManager::Initialize(PetRecord& petRecord, CharacterAudioManager& au
     hint = &sceneHint;
     formsManager = &forms;
     UpdateAudioAppState();
+    DisplayChoices::Apply(GetEngine());
 }
 
 void SettingsManager::OnFormOpened(GameObject&) {
@@ -64,6 +66,13 @@ void SettingsManager::UpdateFormAbout() {
             label->text = std::string(stopped ? TEXT_SOUND_ON : TEXT_SOUND_OFF);
             label->color = stopped ? colorGreen : colorRed;
         }
+    Engine& engine = GetEngine();
+    if (TEXT_TEXT_SIZE < form->textComponents.size())
+        if (Text* label = form->textComponents[TEXT_TEXT_SIZE].Get())
+            label->text = DisplayChoices::TextSizeLabel(DisplayChoices::TextSize(engine));
+    if (TEXT_REDUCE_MOTION < form->textComponents.size())
+        if (Text* label = form->textComponents[TEXT_REDUCE_MOTION].Get())
+            label->text = DisplayChoices::ReduceMotionLabel(DisplayChoices::ReduceMotion(engine));
     if (BUTTON_SOUND < form->buttonComponents.size())
         if (Button* toggle = form->buttonComponents[BUTTON_SOUND].Get())
             toggle->GetGameObject().SetName(
@@ -84,6 +93,18 @@ void SettingsManager::ClickButtonSoundOff(GameObject& button) {
 void SettingsManager::ClickButtonSoundOn(GameObject& button) {
     AnimateButton(button);
     SetAudioAppStopped(false);
+}
+
+void SettingsManager::ClickButtonTextSize(GameObject& button) {
+    AnimateButton(button);
+    DisplayChoices::NextTextSize(GetEngine());
+    UpdateFormAbout();
+}
+
+void SettingsManager::ClickButtonReduceMotion(GameObject& button) {
+    AnimateButton(button);
+    DisplayChoices::ToggleReduceMotion(GetEngine());
+    UpdateFormAbout();
 }
 
 void SettingsManager::ClickButtonInstagram(GameObject& button) {

@@ -1,7 +1,7 @@
-// The About form's settings: the one setting of the game (sound on or off) and its two links, the
-// author's social page and the publisher's other apps in this build's store. The sound switch is
-// the record's AudioAppStopped; it reaches the effects, the ambience and the hint at once and is
-// stored with the record's next save.
+// The About form's settings: sound on or off, the display choices (text size, reduce motion) and
+// two links, the author's social page and the publisher's other apps in this build's store. The
+// sound switch is the record's AudioAppStopped; it reaches the effects, the ambience and the hint
+// at once and is stored with the record's next save, as the display choices are.
 #pragma once
 
 #include <string_view>
@@ -27,9 +27,11 @@ class SettingsManager : public Component, public FormController {
     static constexpr std::string_view BUTTON_SOUND_OFF = "Button_Sound_Off";  // press: sound on
     static constexpr std::string_view STATE_ALPHA = MainPrefs::ANIMATION_ALPHA;
 
-    // About form slots: text 0 the toggle's label, raw image 0 the picture shown while sound is
-    // on, button 0 the toggle.
+    // About form slots: text 0 the toggle's label (1 and 2 the display choices' labels), raw
+    // image 0 the picture shown while sound is on, button 0 the toggle.
     static constexpr size_t TEXT_SOUND = 0;
+    static constexpr size_t TEXT_TEXT_SIZE = 1;
+    static constexpr size_t TEXT_REDUCE_MOTION = 2;
     static constexpr size_t RAW_IMAGE_SOUND = 0;
     static constexpr size_t BUTTON_SOUND = 0;
 
@@ -53,6 +55,8 @@ class SettingsManager : public Component, public FormController {
 
     void ClickButtonSoundOff(GameObject& button);
     void ClickButtonSoundOn(GameObject& button);
+    void ClickButtonTextSize(GameObject& button);
+    void ClickButtonReduceMotion(GameObject& button);
     void ClickButtonInstagram(GameObject& button);
     void ClickButtonMoreApps(GameObject& button);
 

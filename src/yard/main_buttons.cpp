@@ -4,6 +4,7 @@
 #include "shop/shop.h"
 #include "switcher/game_switcher.h"
 #include "switcher/games_manager.h"
+#include "ui/display_choices.h"
 #include "ui/forms_manager.h"
 #include "ui/rating.h"
 #include "ui/settings_manager.h"
@@ -102,6 +103,9 @@ std::shared_ptr<const DispatchTable> MainButtonTable(Main& main) {
         CowRow<&CowController::StartCowMilking>("Button_Milk_Bucket", main),
         SettingsRow<&SettingsManager::ClickButtonSoundOff>("Button_Sound_On", main),
         SettingsRow<&SettingsManager::ClickButtonSoundOn>("Button_Sound_Off", main),
+        SettingsRow<&SettingsManager::ClickButtonTextSize>(DisplayChoices::BUTTON_TEXT_SIZE, main),
+        SettingsRow<&SettingsManager::ClickButtonReduceMotion>(DisplayChoices::BUTTON_REDUCE_MOTION,
+                                                               main),
         SettingsRow<&SettingsManager::ClickButtonInstagram>("Button_Instagram", main),
         SettingsRow<&SettingsManager::ClickButtonMoreApps>("Button_More_Games", main),
         ShopRow<S::AnimateShopButtonWithCounter, &S::BuyWater>("Button_Buy_Water", main),

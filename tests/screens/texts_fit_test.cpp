@@ -1,8 +1,10 @@
 // Every text on screen fits its box as the painter lays it out (best fit included): no line
-// runs past the box, no word is broken, nothing spills below. The main canvas and each form.
+// runs past the box, no word is broken, nothing spills below. The main canvas and each form, at
+// the designed size and at the largest text size a player can choose.
 #include "screen_fixture.h"
 
 #include "platform/sdl/text_painter.h"
+#include "ui/display_choices.h"
 #include "yard/main_scene.h"
 
 namespace mb {
@@ -33,6 +35,26 @@ class TextsFit : public ScreenTest {
         }
         SDL_DestroyRenderer(renderer);
     }
+
+    void ExpectTheLongestHintsFit() {
+        Store().SetInt("Pref_Water_Count", 0);
+        Store().SetInt("Coins", 0);
+        Open({"Shop", {}, {"Button_Shop", "Button_Buy_Water"}, ""});
+        ExpectAllFit("the coins hint");
+        Press("Button_X");
+        Seconds(0.6);
+        Press("Button_Sleep");
+        Seconds(1);
+        Press("Button_Water");
+        ExpectAllFit("the sleeping hint");
+    }
+};
+
+constexpr int LARGEST_TEXT = DisplayChoices::TEXT_SIZES.back();
+
+class TextsFitAtLargestSize : public TextsFit {
+  protected:
+    TextsFitAtLargestSize() { Store().SetInt(DisplayChoices::PREF_TEXT_SIZE, LARGEST_TEXT); }
 };
 
 TEST_F(TextsFit, OnTheMainScreenWithTheLongestName) {
@@ -41,17 +63,18 @@ TEST_F(TextsFit, OnTheMainScreenWithTheLongestName) {
     ExpectAllFit("the main screen");
 }
 
+TEST_F(TextsFitAtLargestSize, OnTheMainScreenWithTheLongestName) {
+    Store().SetString("Pref_Cow_Name", "Wilhelmina Mooo");
+    Open({"Main", {}, {}, ""});
+    ExpectAllFit("the main screen");
+}
+
+TEST_F(TextsFitAtLargestSize, InTheLongestHints) {
+    ExpectTheLongestHintsFit();
+}
+
 TEST_F(TextsFit, InTheLongestHints) {
-    Store().SetInt("Pref_Water_Count", 0);
-    Store().SetInt("Coins", 0);
-    Open({"Shop", {}, {"Button_Shop", "Button_Buy_Water"}, ""});
-    ExpectAllFit("the coins hint");
-    Press("Button_X");
-    Seconds(0.6);
-    Press("Button_Sleep");
-    Seconds(1);
-    Press("Button_Water");
-    ExpectAllFit("the sleeping hint");
+    ExpectTheLongestHintsFit();
 }
 
 class TextsFitOnForms : public TextsFit {};
@@ -63,6 +86,16 @@ TEST_P(TextsFitOnForms, EveryLabel) {
 
 INSTANTIATE_TEST_SUITE_P(MainScene, TextsFitOnForms, ::testing::ValuesIn(FormScreens()),
                          ScreenName);
+
+// The same forms with the largest text size stored before the start.
+std::vector<ScreenCase> AtLargestText(std::vector<ScreenCase> cases) {
+    for (ScreenCase& c : cases)
+        c.prefs.emplace_back(std::string(DisplayChoices::PREF_TEXT_SIZE), LARGEST_TEXT);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(MainSceneLargestText, TextsFitOnForms,
+                         ::testing::ValuesIn(AtLargestText(FormScreens())), ScreenName);
 
 }  // namespace
 }  // namespace mb

@@ -158,8 +158,11 @@ class Text : public Graphic {
     Text() = default;
     explicit Text(std::string t, int size = 36) : text(std::move(t)), fontSize(size) {}
 
-    // The runs to draw, parsed again only when text, colour, size or richText changed.
+    // The runs to draw, at the player's text scale; parsed again only when text, colour, size,
+    // richText or the scale changed.
     const std::vector<TextRun>& Runs() const;
+    // fontSize at the player's text scale.
+    int ScaledFontSize() const;
 
   private:
     mutable std::vector<TextRun> runs_;
@@ -168,6 +171,7 @@ class Text : public Graphic {
     mutable int parsedSize_ = -1;
     mutable bool parsedRich_ = true;
     mutable bool parsedBold_ = false;
+    mutable float parsedScale_ = 1;
 };
 
 enum class ImageType { Simple, Sliced, Filled };

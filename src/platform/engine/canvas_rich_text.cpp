@@ -1,9 +1,10 @@
-#include "platform/engine/canvas.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+
+#include "platform/engine/canvas.h"
+#include "platform/engine/display_settings.h"
 
 namespace mb {
 
@@ -240,20 +241,31 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor, int b
     return out;
 }
 
+int Text::ScaledFontSize() const {
+    return static_cast<int>(
+        std::lround(static_cast<float>(fontSize) * DisplaySettings::Of(GetEngine()).textScale));
+}
+
 const std::vector<TextRun>& Text::Runs() const {
+    const float scale = DisplaySettings::Of(GetEngine()).textScale;
     if (text != parsedText_ || color != parsedColor_ || fontSize != parsedSize_ ||
-        richText != parsedRich_ || bold != parsedBold_) {
+        richText != parsedRich_ || bold != parsedBold_ || scale != parsedScale_) {
         parsedText_ = text;
         parsedColor_ = color;
         parsedSize_ = fontSize;
         parsedRich_ = richText;
         parsedBold_ = bold;
+        parsedScale_ = scale;
         if (richText) {
             runs_ = ParseRichText(text, color, fontSize, bold);
         } else {
             runs_.clear();
             Emit(runs_, text, {color, fontSize, bold, false});
         }
+        // <size> tags grow with the base size.
+        if (scale != 1)
+            for (TextRun& run : runs_)
+                run.size = static_cast<int>(std::lround(static_cast<float>(run.size) * scale));
     }
     return runs_;
 }

@@ -388,6 +388,53 @@ void SoundOff(Pen& p) {
     p.Line({0.9f, 0.36f}, {0.62f, 0.64f}, 0.09f, red);
 }
 
+// Two letters A, a large and a small one.
+void TextSize(Pen& p) {
+    const Color ink = Hex(0x2E3A59);
+    p.Line({0.08f, 0.86f}, {0.3f, 0.2f}, 0.1f, ink);
+    p.Line({0.3f, 0.2f}, {0.52f, 0.86f}, 0.1f, ink);
+    p.Line({0.17f, 0.62f}, {0.43f, 0.62f}, 0.08f, ink);
+    p.Line({0.58f, 0.86f}, {0.74f, 0.42f}, 0.08f, ink);
+    p.Line({0.74f, 0.42f}, {0.9f, 0.86f}, 0.08f, ink);
+    p.Line({0.64f, 0.7f}, {0.84f, 0.7f}, 0.06f, ink);
+}
+
+// A ball with the trail it leaves behind.
+void Motion(Pen& p) {
+    const Color ink = Hex(0x2E3A59);
+    p.Circle({0.68f, 0.5f}, 0.2f, Hex(0xF2994A));
+    p.Line({0.08f, 0.36f}, {0.38f, 0.36f}, 0.07f, ink);
+    p.Line({0.16f, 0.5f}, {0.42f, 0.5f}, 0.07f, ink);
+    p.Line({0.08f, 0.64f}, {0.38f, 0.64f}, 0.07f, ink);
+}
+
+// A warning badge: a white exclamation mark on a dark disc, readable on any colour around it.
+void Alert(Pen& p) {
+    p.Circle({0.5f, 0.5f}, 0.46f, WHITE);
+    p.Circle({0.5f, 0.5f}, 0.38f, Hex(0x262B3D));
+    p.Line({0.5f, 0.24f}, {0.5f, 0.58f}, 0.13f, WHITE);
+    p.Circle({0.5f, 0.73f}, 0.075f, WHITE);
+}
+
+// Owned: a white check mark on a green disc.
+void Check(Pen& p) {
+    p.Circle({0.5f, 0.5f}, 0.46f, WHITE);
+    p.Circle({0.5f, 0.5f}, 0.38f, Hex(0x2E8B3A));
+    p.Line({0.3f, 0.52f}, {0.45f, 0.67f}, 0.11f, WHITE);
+    p.Line({0.45f, 0.67f}, {0.72f, 0.34f}, 0.11f, WHITE);
+}
+
+// Not yet owned: a padlock.
+void Lock(Pen& p) {
+    const Color metal = Hex(0x5B6478);
+    p.Arc({0.5f, 0.44f}, 0.14f, 0.22f, 180, 360, metal);
+    p.Line({0.29f, 0.44f}, {0.29f, 0.5f}, 0.08f, metal);
+    p.Line({0.71f, 0.44f}, {0.71f, 0.5f}, 0.08f, metal);
+    p.Round(0.2f, 0.48f, 0.6f, 0.42f, 0.07f, metal);
+    p.Circle({0.5f, 0.65f}, 0.06f, WHITE);
+    p.Line({0.5f, 0.66f}, {0.5f, 0.78f}, 0.05f, WHITE);
+}
+
 using IconFn = void (*)(Pen&);
 struct IconEntry {
     std::string_view name;
@@ -404,7 +451,9 @@ const IconEntry ICONS[] = {
     {"sleep", Sleep},        {"shop", Shop},
     {"games", Games},        {"settings", Settings},
     {"close", Close},        {"sound_on", SoundOn},
-    {"sound_off", SoundOff},
+    {"sound_off", SoundOff}, {"text_size", TextSize},
+    {"motion", Motion},      {"alert", Alert},
+    {"check", Check},        {"lock", Lock},
 };
 
 const IconEntry* FindIcon(std::string_view name) {

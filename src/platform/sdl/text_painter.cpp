@@ -348,15 +348,15 @@ const TextPainter::TextureEntry* TextPainter::Texture(const TextSegment& seg) {
 TextLayout TextPainter::Draw(const Text& text, const TextPlacement& place) {
     const std::vector<TextRun>& parsed = text.Runs();
     // An empty text still has a line (where an input field's caret stands).
-    const TextRun empty{"", text.color, text.fontSize, text.bold, false};
+    const int size = text.ScaledFontSize();
+    const TextRun empty{"", text.color, size, text.bold, false};
     const std::span<const TextRun> runs =
         parsed.empty() ? std::span<const TextRun>(&empty, 1) : std::span<const TextRun>(parsed);
     TextLayout layout = Layout(runs, place, 1, text.lineSpacing, text.alignment);
-    if (text.bestFit && !layout.fits && text.fontSize > 0) {
+    if (text.bestFit && !layout.fits && size > 0) {
         // Shrink step by step, never below the minimum size.
-        const float least =
-            std::clamp(static_cast<float>(text.bestFitMinSize) / static_cast<float>(text.fontSize),
-                       0.05f, 1.0f);
+        const float least = std::clamp(
+            static_cast<float>(text.bestFitMinSize) / static_cast<float>(size), 0.05f, 1.0f);
         for (float k = 0.94f; k >= least - 1e-4f; k *= 0.94f) {
             layout = Layout(runs, place, k, text.lineSpacing, text.alignment);
             if (layout.fits) break;
