@@ -123,7 +123,9 @@ void PriceTagAndMark(GameObject& item, float width, int price, int level) {
     GameObject& mark =
         Place(item, item.Name() + "_Owned", {12, 12, width - 24, 70}).GetGameObject();
     mark.AddComponent<Image>("rounded", OWNED).raycastTarget = false;
-    AddText(mark, "Text_Owned", {0, 0, width - 24, 70}, "Owned", 40, WHITE);
+    // The check mark says "owned" to a player who cannot tell the green from the tag's cream.
+    AddImage(mark, "Check", {6, 11, 48, 48}, "check", WHITE);
+    AddText(mark, "Text_Owned", {50, 0, width - 78, 70}, "Owned", 40, WHITE);
     mark.SetActive(false);
 }
 

@@ -74,9 +74,15 @@ void SettingsManager::UpdateFormAbout() {
         if (Text* label = form->textComponents[TEXT_REDUCE_MOTION].Get())
             label->text = DisplayChoices::ReduceMotionLabel(DisplayChoices::ReduceMotion(engine));
     if (BUTTON_SOUND < form->buttonComponents.size())
-        if (Button* toggle = form->buttonComponents[BUTTON_SOUND].Get())
+        if (Button* toggle = form->buttonComponents[BUTTON_SOUND].Get()) {
             toggle->GetGameObject().SetName(
                 std::string(stopped ? BUTTON_SOUND_OFF : BUTTON_SOUND_ON));
+            // The speaker shows the state too, crossed out while off: the label's red and
+            // green are not the only cue.
+            if (Transform* icon = toggle->GetTransform().Find("Face/Icon"))
+                if (Image* image = icon->GetGameObject().GetComponent<Image>())
+                    image->sprite = stopped ? "sound_off" : "sound_on";
+        }
 }
 
 void SettingsManager::SetAudioAppStopped(bool stopped) {

@@ -10,6 +10,7 @@
 #include "ui/hint.h"
 #include "ui/loading_overlay.h"
 #include "ui/ui_kit.h"
+#include "yard/character_values.h"
 #include "yard/main_content.h"
 #include "yard/main_scene.h"
 
@@ -229,6 +230,11 @@ NeedParts BuildNeed(GameObject& canvas, std::string_view buttonName, std::string
     fill.SetFillAmount(0);
     need.fill = &fill;
     AddImage(*b.object, "Icon", {40, 40, SIZE - 80, SIZE - 80}, icon);
+    constexpr float BADGE = 76;
+    AddImage(*b.object, CharacterValues::LOW_NEED_BADGE,
+             {SIZE - BADGE + 6, SIZE - BADGE + 6, BADGE, BADGE}, "alert")
+        .GetGameObject()
+        .SetActive(false);
     PercentPopup popup = AddPercentPopup(canvas, popupName, {centerX - 80, 196, 160, 58});
     need.percentText = &AddPillText(*popup.object, textName, {0, 0, 160, 58}, "0%", 42);
     need.popupAnimator = popup.animator;

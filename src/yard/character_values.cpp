@@ -245,6 +245,9 @@ void CharacterValues::UpdateGUICowMilkPercent() {
 
 void CharacterValues::ChangePercentCircleColor(Image* image, int value) {
     if (image == nullptr) return;
+    if (GameObject* button = image->GetGameObject().Parent())
+        for (auto& child : button->Children())
+            if (child->Name() == LOW_NEED_BADGE) child->SetActive(value < MIN_PERCENT_RED_CIRCLE);
     if (value >= MIN_PERCENT_RED_CIRCLE) {
         image->sprite = spriteGrayCircle.sprite;
         image->color = spriteGrayCircle.color;

@@ -36,6 +36,8 @@ class CharacterValues : public Component, public PetRecord, public FormControlle
     static constexpr std::string_view PATTERN_PERCENT = "{0}%";
     // A need at or below this shows a red circle (display rule: percent > 7 is grey).
     static constexpr int MIN_PERCENT_RED_CIRCLE = 8;
+    // Beside the ring of a need under MIN_PERCENT_RED_CIRCLE: says "low" without colour.
+    static constexpr std::string_view LOW_NEED_BADGE = "Badge_Low_Need";
     // A need below this makes its button bounce.
     static constexpr int MIN_BOUNCE_EFFECT = 6;
     // The longest wait of the games-button routine before its second look.

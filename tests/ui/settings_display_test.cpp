@@ -81,5 +81,26 @@ TEST_F(SettingsDisplayTest, AStoredSizeNotOfferedReadsAsTheDesignedSize) {
     EXPECT_EQ(Store().GetInt(D::PREF_TEXT_SIZE, 0), 125) << "steps on from 100 %";
 }
 
+TEST_F(SettingsDisplayTest, TheSoundToggleShowsTheStateByItsPictureNotOnlyByColour) {
+    StartScene();
+    OpenAbout();
+    auto picture = [&]() {
+        GameObject& toggle = Root()
+                                 .formsManager->FormComponentsInstance
+                                 ->buttonComponents[SettingsManager::BUTTON_SOUND]
+                                 ->GetGameObject();
+        return toggle.GetTransform()
+            .Find("Face/Icon")
+            ->GetGameObject()
+            .GetComponent<Image>()
+            ->sprite;
+    };
+    EXPECT_EQ(picture(), "sound_on");
+    Press(SettingsManager::BUTTON_SOUND_ON);
+    EXPECT_EQ(picture(), "sound_off");
+    Press(SettingsManager::BUTTON_SOUND_OFF);
+    EXPECT_EQ(picture(), "sound_on");
+}
+
 }  // namespace
 }  // namespace mb
