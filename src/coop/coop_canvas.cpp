@@ -33,6 +33,7 @@ std::shared_ptr<const AnimatorController> EggCounterStates() {
             .Scale({{0, {1, 1, 1}}, {1, {1, 1, 1}}})
             .Rotation({{0, {0, 0, 0}}, {1, {0, 0, 0}}})
             .State(std::string(P::ANIMATION_EGGS_LEFT_RIGHT), 0.6f, LOOP)
+            .Calm(CalmMotion::Pulse)
             .Scale({{0, {1, 1, 1}},
                     {0.25f, {1.06f, 0.96f, 1}},
                     {0.75f, {0.96f, 1.04f, 1}},

@@ -130,6 +130,7 @@ std::shared_ptr<const AnimatorController> MarkerStates() {
         ControllerBuilder("Buy_Marker")
             .State(std::string(P::ANIMATION_PLACE_FADE_IN), 1.2f, LOOP)
             .Default()
+            .Calm(CalmMotion::Pulse)
             .Alpha("Marker_Disc", {{0, 1}, {1, 1}})
             .Alpha("Marker_Plus_H", {{0, 1}, {1, 1}})
             .Alpha("Marker_Plus_V", {{0, 1}, {1, 1}})

@@ -79,9 +79,11 @@ std::shared_ptr<const AnimatorController> BuildCameraController(const MilkingPos
         .State(std::string(N::CAMERA_IDLE), 1.0f, LOOP)
         .Default()
         .State(std::string(C::ANIMATION_CAM_MOVING_TO_COW), 1.2f)
+        .Calm(CalmMotion::HoldEnd)
         .Position({{0, p.cameraHome}, {1, p.cameraAtUdder}}, Ease::Smooth)
         .Rotation({{0, p.cameraHomeEuler}, {1, p.cameraAtUdderEuler}}, Ease::Smooth)
         .State(std::string(C::ANIMATION_CAM_MOVING_BACK), 1.0f)
+        .Calm(CalmMotion::HoldEnd)
         .Position({{0, p.cameraAtUdder}, {1, p.cameraHome}}, Ease::Smooth)
         .Rotation({{0, p.cameraAtUdderEuler}, {1, p.cameraHomeEuler}}, Ease::Smooth)
         .Next(std::string(N::CAMERA_IDLE))
@@ -200,6 +202,7 @@ void BuildHintMilking(GameObject& root) {
     root.AddComponent<Animator>(
         ControllerBuilder("Hint_Milking")
             .State("Hint_Bounce", 0.9f, LOOP)
+            .Calm(CalmMotion::Pulse)
             .Scale("Hint_Glow",
                    {{0, {0.7f, 0.5f, 0.7f}}, {0.5f, {0.82f, 0.6f, 0.82f}}, {1, {0.7f, 0.5f, 0.7f}}},
                    Ease::Smooth)

@@ -1,5 +1,6 @@
 #include "egg/camera_controller_egg.h"
 
+#include "platform/engine/display_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/runtime.h"
 
@@ -27,9 +28,11 @@ Routine CameraControllerEgg::Shake(float duration, float amount) {
     while (GetEngine().Time() < end) {
         GameObject* c = camera.Get();
         if (!c) co_return;
-        c->GetTransform().SetLocalPosition(rest + Vec3{random.Range(-amount, amount),
-                                                       random.Range(-amount, amount),
-                                                       random.Range(-amount, amount)});
+        const Vec3 jolt{random.Range(-amount, amount), random.Range(-amount, amount),
+                        random.Range(-amount, amount)};
+        // With less motion the camera keeps still; the draws stay, so the game plays the same.
+        if (!DisplaySettings::Of(GetEngine()).reduceMotion)
+            c->GetTransform().SetLocalPosition(rest + jolt);
         co_await NextFrame{};
     }
     if (GameObject* c = camera.Get()) c->GetTransform().SetLocalPosition(rest);

@@ -11,6 +11,7 @@ std::shared_ptr<const AnimatorController> ButtonController() {
             .Default()
             .Scale({{0, {1, 1, 1}}, {1, {1, 1, 1}}})
             .State("Btn_Up_Down", 0.9f, LOOP)
+            .Calm(CalmMotion::Pulse)
             .Scale({{0, {1, 1, 1}},
                     {0.3f, {1.12f, 1.12f, 1}},
                     {0.55f, {0.96f, 0.96f, 1}},
@@ -109,7 +110,9 @@ std::shared_ptr<const AnimatorController> FormFadeController(std::string name,
     const float open = motion.openOvershoot, close = motion.closeOvershoot;
 
     ControllerBuilder b(std::move(name));
+    // With less motion the panel stands at its size and only fades.
     b.State("Open", motion.openSeconds)
+        .Calm(CalmMotion::HoldEnd)
         .Next("Idle")
         .Scale(panelPath, {{0, {0.72f, 0.72f, 1}}, {0.7f, {open, open, 1}}, {1, {1, 1, 1}}},
                Ease::Smooth)
@@ -120,6 +123,7 @@ std::shared_ptr<const AnimatorController> FormFadeController(std::string name,
     b.State("Idle", 1.0f, LOOP).Scale(panelPath, {{0, {1, 1, 1}}, {1, {1, 1, 1}}});
 
     b.State("Close", motion.closeSeconds)
+        .Calm(CalmMotion::HoldStart)
         .Next("Destroy")
         .Scale(panelPath, {{0, {1, 1, 1}}, {0.3f, {close, close, 1}}, {1, {0.7f, 0.7f, 1}}},
                Ease::Smooth)

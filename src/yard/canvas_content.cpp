@@ -177,6 +177,7 @@ void BuildMilk(GameObject& canvas, MainCanvasParts& parts) {
                                       .State("Cow_Milk_Idle", 1.0f, LOOP)
                                       .Default()
                                       .State("Cow_Milk_Left_Right", 0.6f, LOOP)
+                                      .Calm(CalmMotion::Pulse)
                                       .Scale({{0, {1, 1, 1}},
                                               {0.25f, {1.04f, 0.97f, 1}},
                                               {0.75f, {0.97f, 1.03f, 1}},

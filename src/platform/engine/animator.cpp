@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine/appearance.h"
+#include "platform/engine/display_settings.h"
 #include "platform/engine/log.h"
 
 namespace mb {
@@ -210,6 +211,11 @@ ControllerBuilder& ControllerBuilder::Default() {
 
 ControllerBuilder& ControllerBuilder::Speed(float speed) {
     if (AnimatorState* s = OpenState("Speed")) s->speed = speed;
+    return *this;
+}
+
+ControllerBuilder& ControllerBuilder::Calm(CalmMotion calm) {
+    if (AnimatorState* st = OpenState("Calm")) st->calm = calm;
     return *this;
 }
 
@@ -668,6 +674,9 @@ void Animator::ConsumeTriggers(const Transition& t) {
 
 void Animator::ApplyTracks() {
     if (!awake_ || !controller_) return;
+    const AnimatorState* pulse = nullptr;
+    float pulseTime = 0;
+    const bool calm = DisplaySettings::Of(GetEngine()).reduceMotion;
     for (size_t li = 0; li < layers_.size(); ++li) {
         LayerRun& run = layers_[li];
         const int layer = static_cast<int>(li);
@@ -679,8 +688,13 @@ void Animator::ApplyTracks() {
         }
         const float u = TrackTime(*s, run.time);
         const AnimatorState* to = run.next >= 0 ? StateAt(layer, run.next) : nullptr;
+        if (calm && (to ? to : s)->calm == CalmMotion::Pulse) {
+            pulse = to ? to : s;
+            pulseTime = to ? TrackTime(*to, run.nextTime) : u;
+        }
         if (!to) {
-            for (const Binding& b : run.currentBindings) Write(b, Sample(*b.track, u));
+            for (const Binding& b : run.currentBindings)
+                Write(b, Sample(*b.track, DrawnTime(*s, *b.track, u)));
             continue;
         }
         if (!run.nextBound) {
@@ -693,11 +707,67 @@ void Animator::ApplyTracks() {
                             ? Clamp01(static_cast<float>(run.fadeElapsed / run.fadeDuration))
                             : 1.0f;
         for (const Binding& b : run.currentBindings)
-            if (!b.paired) Write(b, Sample(*b.track, u));
+            if (!b.paired) Write(b, Sample(*b.track, DrawnTime(*s, *b.track, u)));
         for (const Binding& b : run.nextBindings) {
-            Vec4 from = b.pair >= 0 ? Sample(*run.currentBindings[b.pair].track, u) : b.from;
-            WriteBlend(b, from, Sample(*b.track, un), w);
+            Vec4 from = b.pair >= 0 ? Sample(*run.currentBindings[b.pair].track,
+                                             DrawnTime(*s, *run.currentBindings[b.pair].track, u))
+                                    : b.from;
+            WriteBlend(b, from, Sample(*b.track, DrawnTime(*to, *b.track, un)), w);
         }
+    }
+    if (pulse)
+        Pulse(pulseTime);
+    else if (pulsing_)
+        EndPulse();
+}
+
+float Animator::DrawnTime(const AnimatorState& s, const Track& t, float u) const {
+    if (s.calm == CalmMotion::Keep || t.property == AnimProperty::Alpha ||
+        t.property == AnimProperty::Tint || !DisplaySettings::Of(GetEngine()).reduceMotion)
+        return u;
+    return s.calm == CalmMotion::HoldEnd ? 1.0f : 0.0f;
+}
+
+// From the colours' alpha as the pulse began to PULSE_LOW of it and back, over one run of the
+// state; the alpha comes back when the pulse ends.
+void Animator::Pulse(float u) {
+    constexpr float PULSE_LOW = 0.5f;
+    if (!pulseGathered_) {
+        pulseGathered_ = true;
+        // The object and its children, leaving out each subtree that animates itself.
+        std::vector<GameObject*> open{&GetGameObject()};
+        while (!open.empty()) {
+            GameObject* o = open.back();
+            open.pop_back();
+            if (o != &GetGameObject() && o->GetComponent<Animator>()) continue;
+            uint32_t first = 0, count = 0;
+            FindTints(*o, first, count);
+            for (uint32_t i = first; i < first + count; ++i) pulseTints_.push_back({i, 1});
+            for (const auto& child : o->Children()) open.push_back(child.get());
+        }
+    }
+    if (!pulsing_)
+        for (auto& [index, alpha] : pulseTints_)
+            if (tints_[index].component.Alive()) alpha = tints_[index].tintable->GetColor().a;
+    pulsing_ = true;
+    const float f = 1 - (1 - PULSE_LOW) * (0.5f - 0.5f * std::cos(u * 2 * PI));
+    for (const auto& [index, alpha] : pulseTints_) {
+        const TintTarget& t = tints_[index];
+        if (!t.component.Alive()) continue;
+        Color c = t.tintable->GetColor();
+        c.a = alpha * f;
+        t.tintable->SetColor(c);
+    }
+}
+
+void Animator::EndPulse() {
+    pulsing_ = false;
+    for (const auto& [index, alpha] : pulseTints_) {
+        const TintTarget& t = tints_[index];
+        if (!t.component.Alive()) continue;
+        Color c = t.tintable->GetColor();
+        c.a = alpha;
+        t.tintable->SetColor(c);
     }
 }
 

@@ -61,6 +61,16 @@ struct Transition {
     int targetIndex = -1;  // set by Resolve
 };
 
+// What a state's moves become when the player asks for less motion (DisplaySettings): none of
+// them changes the state's length, transitions or events, only the pose drawn.
+enum class CalmMotion {
+    Keep,       // moves as designed
+    HoldStart,  // moves stand at their first key (a form that shrinks away only fades)
+    HoldEnd,    // moves stand at their last key (a camera swoop cuts to where it goes)
+    Pulse,      // a bounce or shake: moves stand at their first key and the object's colours
+                // (its own and its children's) pulse in alpha over the state instead
+};
+
 struct AnimatorState {
     std::string name;
     float length = 1;  // seconds; Resolve raises anything smaller to MIN_STATE_LENGTH
@@ -71,6 +81,7 @@ struct AnimatorState {
     float nextFadeSeconds = 0;
     std::vector<Transition> transitions;
     std::vector<Track> tracks;
+    CalmMotion calm = CalmMotion::Keep;
     int nextIndex = -1;  // set by Resolve
 };
 
@@ -142,6 +153,7 @@ class ControllerBuilder {
     ControllerBuilder& State(std::string name, float length, bool loop = false);
     ControllerBuilder& Default();  // the open state is its layer's default (else the first one)
     ControllerBuilder& Speed(float speed);
+    ControllerBuilder& Calm(CalmMotion calm);
     ControllerBuilder& Next(std::string state, float fadeSeconds = 0);
 
     ControllerBuilder& Position(std::initializer_list<Key3> keys, Ease ease = Ease::Linear);
@@ -307,6 +319,10 @@ class Animator : public Component {
     void MarkEntered(LayerRun& run);
 
     void ApplyTracks();
+    // The track time drawn for `u`: the state's own, or where reduced motion holds it.
+    float DrawnTime(const AnimatorState& s, const Track& t, float u) const;
+    void Pulse(float u);
+    void EndPulse();
     void Bind(const AnimatorState& state, std::vector<Binding>& out);
     void PairNext(LayerRun& run);
     void FindTints(GameObject& object, uint32_t& first, uint32_t& count);
@@ -321,6 +337,11 @@ class Animator : public Component {
     std::vector<LayerRun> layers_;
     std::vector<Param> params_;  // the controller's parameters first, in its order
     std::vector<TintTarget> tints_;
+    // The colours a Pulse state fades (indices in tints_, gathered at the first pulse) and
+    // their alpha as the pulse began.
+    std::vector<std::pair<uint32_t, float>> pulseTints_;
+    bool pulseGathered_ = false;
+    bool pulsing_ = false;
     bool awake_ = false;
     bool resetOnEnable_ = false;
     bool loggedMissingTarget_ = false;

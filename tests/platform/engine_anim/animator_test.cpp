@@ -9,6 +9,7 @@
 
 #include "platform/engine/animator.h"
 #include "platform/engine/appearance.h"
+#include "platform/engine/display_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
@@ -477,6 +478,73 @@ TEST_F(AnimatorTest, DestroyedTargetIsSkipped) {
     animator->CrossFade("Wave", 0.5f);
     Frames(40);
     EXPECT_TRUE(Current().IsName("Wave"));
+}
+
+// --- Reduced motion ---
+
+// One controller run twice, as designed and with less motion: the states and their timing are
+// the same, only the drawn moves differ.
+TEST_F(AnimatorTest, LessMotionHoldsMovesPulsesBouncesAndKeepsEveryStateAndTime) {
+    auto& mesh = root.AddComponent<MeshRenderer>(Primitive::Sphere, Color{1, 1, 1, 0.8f});
+    GameObject& icon = root.CreateChild("Icon");
+    auto& iconMesh = icon.AddComponent<MeshRenderer>(Primitive::Box, Color{1, 1, 1, 1});
+    ControllerBuilder b("Calm");
+    b.State("Swoop", 1).Calm(CalmMotion::HoldEnd).Next("Shrink");
+    b.Position({{0, {0, 0, 0}}, {1, {10, 0, 0}}});
+    b.State("Shrink", 0.5f).Calm(CalmMotion::HoldStart).Next("Bounce");
+    b.Position({{0, {4, 0, 0}}, {1, {0, 0, 0}}}).Alpha({{0, 1}, {1, 0.5f}});
+    b.State("Bounce", 1, LOOP).Calm(CalmMotion::Pulse);
+    b.Scale({{0, {1, 1, 1}}, {0.5f, {2, 2, 2}}, {1, {1, 1, 1}}});
+    b.State("Walk", 1, LOOP).Position({{0, {0, 0, 0}}, {1, {6, 0, 0}}});
+    const auto controller = b.Build();
+
+    struct Seen {
+        std::string state;
+        float time, x, scale, alpha, iconAlpha;
+    };
+    auto run = [&](bool calm) {
+        engine.Module<DisplaySettings>().reduceMotion = calm;
+        mesh.color.a = 0.8f;
+        iconMesh.color.a = 1;
+        if (animator) engine.DestroyImmediate(*animator);
+        Make(controller);
+        std::vector<Seen> seen;
+        for (int i = 0; i < 10; ++i) {
+            Frames(15);
+            seen.push_back({Current().name, Current().normalizedTime, X(),
+                            root.GetTransform().LocalScale().x, mesh.color.a, iconMesh.color.a});
+        }
+        animator->Play("Walk");
+        Frames(30);
+        seen.push_back({Current().name, Current().normalizedTime, X(),
+                        root.GetTransform().LocalScale().x, mesh.color.a, iconMesh.color.a});
+        return seen;
+    };
+    const std::vector<Seen> lively = run(false);
+    const std::vector<Seen> calm = run(true);
+    ASSERT_EQ(calm.size(), lively.size());
+    for (size_t i = 0; i < calm.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(calm[i].state, lively[i].state);
+        EXPECT_NEAR(calm[i].time, lively[i].time, EPS);
+    }
+    // 0.25 s into the swoop: designed, on its way; calm, already where it goes.
+    EXPECT_NEAR(lively[0].x, 2.5f, 0.1f);
+    EXPECT_NEAR(calm[0].x, 10, EPS);
+    // The shrink only fades: it stands at its start, the fade runs as designed.
+    ASSERT_EQ(calm[4].state, "Shrink");
+    EXPECT_NEAR(calm[4].x, 4, EPS);
+    EXPECT_NEAR(calm[4].alpha, lively[4].alpha, EPS);
+    // The bounce stands still and fades its object and children instead, down and back.
+    ASSERT_EQ(calm[7].state, "Bounce");
+    EXPECT_NEAR(calm[7].scale, 1, EPS);
+    EXPECT_GT(lively[7].scale, 1.2f);
+    EXPECT_LT(calm[7].iconAlpha, 0.8f);
+    EXPECT_EQ(lively[7].iconAlpha, 1);
+    // A state that keeps its moves walks as designed, and the pulse's colours come back.
+    EXPECT_NEAR(calm.back().x, lively.back().x, EPS);
+    EXPECT_NEAR(calm.back().iconAlpha, 1, EPS);
+    EXPECT_NEAR(calm.back().alpha, lively.back().alpha, EPS);
 }
 
 }  // namespace
