@@ -6,6 +6,8 @@
 #include <chrono>
 
 #include "bench_session.h"
+#include "platform/engine/input.h"
+#include "platform/engine/keyboard_focus.h"
 #include "platform/runner/game_session.h"
 #include "yard/character_values.h"
 #include "yard/main_scene.h"
@@ -29,6 +31,23 @@ void BM_MainSceneFrame(benchmark::State& state) {
     for (auto _ : state) run.session->Frame(1.0f / 60);
 }
 BENCHMARK(BM_MainSceneFrame);
+
+// A frame while the keyboard's focus ring shows: the reachable targets are looked up again.
+void BM_MainSceneFrameWithFocusRing(benchmark::State& state) {
+    MainSceneRun run;
+    run.session->GetEngine().Module<Input>().QueueKey(KeyCode::Tab);
+    run.session->Frame(1.0f / 60);
+    for (auto _ : state) run.session->Frame(1.0f / 60);
+}
+BENCHMARK(BM_MainSceneFrameWithFocusRing);
+
+// One look-up of everything the keyboard can reach on the main screen: buttons and the cow.
+void BM_KeyboardTargets(benchmark::State& state) {
+    MainSceneRun run;
+    KeyboardFocus& focus = run.session->GetEngine().Module<KeyboardFocus>();
+    for (auto _ : state) benchmark::DoNotOptimize(focus.Targets());
+}
+BENCHMARK(BM_KeyboardTargets);
 
 void BM_MainSceneLoadPrefs(benchmark::State& state) {
     MainSceneRun run;

@@ -106,7 +106,7 @@ bool EventSystem::TextInputWanted() const {
 
 // --- Keyboard reach ---
 
-std::vector<EventSystem::Reachable> EventSystem::ReachableControls() {
+std::vector<EventSystem::Reachable> EventSystem::ReachableControls(const Selectable* only) {
     std::vector<Reachable> out;
     if (!engine_) return out;
     layoutFresh_ = false;
@@ -116,7 +116,7 @@ std::vector<EventSystem::Reachable> EventSystem::ReachableControls() {
         for (size_t i = 0; i < c->nodes_.size(); ++i) {
             const Canvas::Node& n = c->nodes_[i];
             Selectable* s = n.selectable;
-            if (!s || !s->IsInteractable()) continue;
+            if (!s || (only && s != only) || !s->IsInteractable()) continue;
             if (!dynamic_cast<Button*>(s) && !dynamic_cast<InputField*>(s)) continue;
             const Canvas::Placed& p = c->placed_[i];
             Rect r = p.world;

@@ -39,7 +39,8 @@ class EventSystem : public EngineModule {
         Selectable* control = nullptr;
         Rect rect;
     };
-    std::vector<Reachable> ReachableControls();
+    // With `only`, that control alone (or nothing).
+    std::vector<Reachable> ReachableControls(const Selectable* only = nullptr);
     // What a pointer's click on the control does: a button runs its click, a field starts editing.
     void Activate(GameObject& control);
 

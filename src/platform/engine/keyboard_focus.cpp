@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/canvas.h"
@@ -72,69 +73,75 @@ void FocusTarget::OnEnable() {
 std::vector<KeyboardFocus::Target> KeyboardFocus::Targets() {
     std::vector<Target> out;
     if (!engine_) return out;
-    EventSystem* events = engine_->GetModule<EventSystem>();
-    if (events)
+    if (EventSystem* events = engine_->GetModule<EventSystem>())
         for (const EventSystem::Reachable& r : events->ReachableControls())
             out.push_back({&r.control->GetGameObject(), r.rect, {}, false});
     SortReadingOrder(out, 0);
     const size_t canvasCount = out.size();
-
     std::erase_if(worldTargets_, [](const Handle<FocusTarget>& h) { return !h.Alive(); });
-    Camera* camera = Camera::Main(*engine_);
-    if (!camera) return out;
-    const Screen& screen = ScreenOf(*engine_);
-    for (const Handle<FocusTarget>& h : worldTargets_) {
-        FocusTarget* t = h.Get();
-        if (!t || !t->IsActiveAndEnabled()) continue;
-        const Collider* collider = t->GetComponent<Collider>();
-        if (!collider || !collider->IsActiveAndEnabled()) continue;
-        // The ring spans the shape's corners on screen; the tap goes to the first point of the
-        // centre and the corners drawn halfway in that the ray really reaches, with no
-        // interface over it.
-        std::vector<Vec3> corners = Corners(*collider);
-        if (corners.empty()) continue;
-        Rect bounds;
-        bool first = true;
-        bool behind = false;
-        for (const Vec3& c : corners) {
-            const Vec3 s = camera->WorldToScreenPoint(c);
-            if (s.z <= 0) behind = true;
-            const Vec2 p = ScreenToCanvasPoint(screen, {s.x, s.y});
-            if (first) {
-                bounds = {p.x, p.y, 0, 0};
-                first = false;
-            } else {
-                const float x1 = std::max(bounds.x + bounds.width, p.x);
-                const float y1 = std::max(bounds.y + bounds.height, p.y);
-                bounds.x = std::min(bounds.x, p.x);
-                bounds.y = std::min(bounds.y, p.y);
-                bounds.width = x1 - bounds.x;
-                bounds.height = y1 - bounds.y;
-            }
-        }
-        if (behind) continue;
-        const Vec3 centre = collider->BoundsCenter();
-        std::vector<Vec3> tries{centre};
-        for (const Vec3& c : corners) tries.push_back(centre + (c - centre) * 0.5f);
-        for (const Vec3& w : tries) {
-            const Vec3 s = camera->WorldToScreenPoint(w);
-            const Vec2 point{s.x, s.y};
-            if (s.z <= 0 || point.x < 0 || point.y < 0 ||
-                point.x >= static_cast<float>(screen.width) ||
-                point.y >= static_cast<float>(screen.height))
-                continue;
-            if (events && events->RaycastObject(point)) continue;
-            RaycastHit hit;
-            if (!Physics::Raycast(*engine_, camera->ScreenPointToRay(point), TAP_RAY_DISTANCE,
-                                  hit) ||
-                hit.collider != collider)
-                continue;
-            out.push_back({&t->GetGameObject(), bounds, point, true});
-            break;
-        }
-    }
+    for (const Handle<FocusTarget>& h : worldTargets_)
+        if (FocusTarget* t = h.Get())
+            if (std::optional<Target> reached = ReachWorld(*t)) out.push_back(*reached);
     SortReadingOrder(out, canvasCount);
     return out;
+}
+
+std::optional<KeyboardFocus::Target> KeyboardFocus::Reach(GameObject& object) {
+    if (!engine_) return std::nullopt;
+    if (FocusTarget* t = object.GetComponent<FocusTarget>()) return ReachWorld(*t);
+    EventSystem* events = engine_->GetModule<EventSystem>();
+    const Selectable* control = object.GetComponent<Selectable>();
+    if (!events || !control) return std::nullopt;
+    const std::vector<EventSystem::Reachable> r = events->ReachableControls(control);
+    if (r.empty()) return std::nullopt;
+    return Target{&object, r.front().rect, {}, false};
+}
+
+std::optional<KeyboardFocus::Target> KeyboardFocus::ReachWorld(FocusTarget& t) {
+    if (!t.IsActiveAndEnabled()) return std::nullopt;
+    const Collider* collider = t.GetComponent<Collider>();
+    Camera* camera = Camera::Main(*engine_);
+    if (!collider || !collider->IsActiveAndEnabled() || !camera) return std::nullopt;
+    const std::vector<Vec3> corners = Corners(*collider);
+    if (corners.empty()) return std::nullopt;
+    const Screen& screen = ScreenOf(*engine_);
+    // The ring spans the shape's corners on screen.
+    Rect bounds;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Vec3 s = camera->WorldToScreenPoint(corners[i]);
+        if (s.z <= 0) return std::nullopt;
+        const Vec2 p = ScreenToCanvasPoint(screen, {s.x, s.y});
+        if (i == 0) {
+            bounds = {p.x, p.y, 0, 0};
+            continue;
+        }
+        const float x1 = std::max(bounds.x + bounds.width, p.x);
+        const float y1 = std::max(bounds.y + bounds.height, p.y);
+        bounds.x = std::min(bounds.x, p.x);
+        bounds.y = std::min(bounds.y, p.y);
+        bounds.width = x1 - bounds.x;
+        bounds.height = y1 - bounds.y;
+    }
+    // The tap goes to the first of the centre and the corners drawn halfway in that the ray
+    // really reaches, with no interface over it.
+    EventSystem* events = engine_->GetModule<EventSystem>();
+    const Vec3 centre = collider->BoundsCenter();
+    std::vector<Vec3> tries{centre};
+    for (const Vec3& c : corners) tries.push_back(centre + (c - centre) * 0.5f);
+    for (const Vec3& w : tries) {
+        const Vec3 s = camera->WorldToScreenPoint(w);
+        const Vec2 point{s.x, s.y};
+        if (s.z <= 0 || point.x < 0 || point.y < 0 || point.x >= static_cast<float>(screen.width) ||
+            point.y >= static_cast<float>(screen.height))
+            continue;
+        if (events && events->RaycastObject(point)) continue;
+        RaycastHit hit;
+        if (!Physics::Raycast(*engine_, camera->ScreenPointToRay(point), TAP_RAY_DISTANCE, hit) ||
+            hit.collider != collider)
+            continue;
+        return Target{&t.GetGameObject(), bounds, point, true};
+    }
+    return std::nullopt;
 }
 
 // --- Keys ---
@@ -213,10 +220,9 @@ void KeyboardFocus::Move(KeyCode key) {
 }
 
 void KeyboardFocus::Press() {
-    const std::vector<Target> targets = Targets();
-    auto at = std::find_if(targets.begin(), targets.end(),
-                           [&](const Target& t) { return t.object == focused_.Get(); });
-    if (at == targets.end()) return;
+    GameObject* focused = focused_.Get();
+    const std::optional<Target> at = focused ? Reach(*focused) : std::nullopt;
+    if (!at) return;
     if (at->world) {
         Tap(*at);
         return;
@@ -259,23 +265,24 @@ void KeyboardFocus::BeforeUpdate() {
     }
     if (static_cast<float>(engine_->Time()) < nextRepeat_) return;
     nextRepeat_ = static_cast<float>(engine_->Time()) + REPEAT_INTERVAL;
-    const std::vector<Target> targets = Targets();
-    for (const Target& t : targets)
-        if (t.object == focused_.Get() && t.world) Tap(t);
+    if (GameObject* focused = focused_.Get())
+        if (const std::optional<Target> t = Reach(*focused); t && t->world) Tap(*t);
 }
 
 void KeyboardFocus::AfterFrame() {
     if (!shown_) return;
+    // The ring follows its target; only when that is gone or covered is everything looked at.
+    if (GameObject* focused = focused_.Get())
+        if (const std::optional<Target> at = Reach(*focused)) {
+            ringRect_ = at->rect;
+            return;
+        }
     const std::vector<Target> targets = Targets();
     std::erase_if(covered_, [](const Handle<GameObject>& h) { return !h.Alive(); });
     auto find = [&](const GameObject* o) {
         return std::find_if(targets.begin(), targets.end(),
                             [&](const Target& t) { return t.object == o; });
     };
-    if (auto at = find(focused_.Get()); at != targets.end()) {
-        ringRect_ = at->rect;
-        return;
-    }
     if (targets.empty()) return;
     // What the focus was on before a form covered it comes back once the form is gone.
     for (size_t i = covered_.size(); i-- > 0;) {

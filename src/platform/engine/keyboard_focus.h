@@ -5,6 +5,7 @@
 // again. The ring shows from the first focus key until the pointer is used.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -51,6 +52,9 @@ class KeyboardFocus : public EngineModule {
   private:
     friend class FocusTarget;
     friend class EventSystem;
+    // The target as reachable now, or nothing when it is covered, hidden or off screen.
+    std::optional<Target> Reach(GameObject& object);
+    std::optional<Target> ReachWorld(FocusTarget& target);
     void Move(KeyCode key);
     void Press();
     void Tap(const Target& target);
