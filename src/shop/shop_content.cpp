@@ -125,7 +125,7 @@ void PriceTagAndMark(GameObject& item, float width, int price, int level) {
     mark.AddComponent<Image>("rounded", OWNED).raycastTarget = false;
     // The check mark says "owned" to a player who cannot tell the green from the tag's cream.
     AddImage(mark, "Check", {6, 11, 48, 48}, "check", WHITE);
-    AddText(mark, "Text_Owned", {50, 0, width - 78, 70}, "Owned", 40, WHITE);
+    AddText(mark, "Text_Owned", {58, 0, width - 86, 70}, "Owned", 40, WHITE);
     mark.SetActive(false);
 }
 
