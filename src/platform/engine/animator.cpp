@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine/appearance.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/display_settings.h"
 #include "platform/engine/log.h"
 
@@ -719,6 +720,22 @@ void Animator::ApplyTracks() {
         Pulse(pulseTime);
     else if (pulsing_)
         EndPulse();
+    VeilCameraCut(calm);
+}
+
+// A camera held at the end of its move jumps there: a veil over the world hides the jump.
+void Animator::VeilCameraCut(bool calm) {
+    const LayerRun* run = layers_.empty() ? nullptr : &layers_[0];
+    const int shown = run ? (run->next >= 0 ? run->next : run->current) : -1;
+    const AnimatorState* s = run ? StateAt(0, shown) : nullptr;
+    if (!calm || !s || s->calm != CalmMotion::HoldEnd || !GetComponent<Camera>()) {
+        veiledState_ = -1;
+        return;
+    }
+    if (veiledState_ == shown) return;
+    veiledState_ = shown;
+    if (DisplaySettings* settings = GetEngine().GetModule<DisplaySettings>())
+        settings->veilStart = GetEngine().Time();
 }
 
 float Animator::DrawnTime(const AnimatorState& s, const Track& t, float u) const {

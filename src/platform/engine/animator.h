@@ -323,6 +323,7 @@ class Animator : public Component {
     float DrawnTime(const AnimatorState& s, const Track& t, float u) const;
     void Pulse(float u);
     void EndPulse();
+    void VeilCameraCut(bool calm);
     void Bind(const AnimatorState& state, std::vector<Binding>& out);
     void PairNext(LayerRun& run);
     void FindTints(GameObject& object, uint32_t& first, uint32_t& count);
@@ -342,6 +343,7 @@ class Animator : public Component {
     std::vector<std::pair<uint32_t, float>> pulseTints_;
     bool pulseGathered_ = false;
     bool pulsing_ = false;
+    int veiledState_ = -1;  // layer 0's state whose camera cut has had its veil
     bool awake_ = false;
     bool resetOnEnable_ = false;
     bool loggedMissingTarget_ = false;

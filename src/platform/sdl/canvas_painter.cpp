@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "platform/engine/display_settings.h"
 #include "platform/engine/event_system.h"
 #include "platform/engine/keyboard_focus.h"
 #include "platform/engine/log.h"
@@ -50,6 +51,10 @@ void CanvasPainter::Paint(Engine& engine, const CanvasMapping& mapping) {
     clipOn_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     // The list is copied: drawing never changes it, but laying out another canvas may move it.
+    // A camera cut under reduced motion: the world shows through a fading veil, the interface
+    // over it stays clear.
+    if (const float veil = DisplaySettings::Of(engine).VeilAt(time_); veil > 0)
+        FillRect(map_.Area(), Color{0.93f, 0.96f, 1.0f, veil});
     const std::vector<Canvas*> canvases = engine.Module<EventSystem>().Canvases();
     for (Canvas* canvas : canvases)
         for (const CanvasDrawItem& item : canvas->DrawList()) DrawItem(item);

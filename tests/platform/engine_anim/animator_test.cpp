@@ -9,6 +9,7 @@
 
 #include "platform/engine/animator.h"
 #include "platform/engine/appearance.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/display_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -545,6 +546,36 @@ TEST_F(AnimatorTest, LessMotionHoldsMovesPulsesBouncesAndKeepsEveryStateAndTime)
     EXPECT_NEAR(calm.back().x, lively.back().x, EPS);
     EXPECT_NEAR(calm.back().iconAlpha, 1, EPS);
     EXPECT_NEAR(calm.back().alpha, lively.back().alpha, EPS);
+}
+
+// A camera's cut hides behind a veil that fades out; a cut of anything else needs none.
+TEST_F(AnimatorTest, LessMotionVeilsACameraCutOnlyAsItHappens) {
+    DisplaySettings& settings = engine.Module<DisplaySettings>();
+    settings.reduceMotion = true;
+    ControllerBuilder b("Swoop");
+    b.State("Home", 1, LOOP);
+    b.State("To_Cow", 1).Calm(CalmMotion::HoldEnd).Position({{0, {0, 0, 0}}, {1, {0, 0, 5}}});
+    b.Next("Home");
+    const auto controller = b.Build();
+    Make(controller);
+    Frames(5);
+    animator->Play("To_Cow");
+    Frames(1);
+    EXPECT_LT(settings.veilStart, 0) << "no camera: no veil";
+
+    root.AddComponent<Camera>();
+    animator->Play("Home");
+    Frames(1);
+    animator->Play("To_Cow");
+    Frames(1);
+    const double start = settings.veilStart;
+    ASSERT_GE(start, 0);
+    EXPECT_GT(settings.VeilAt(engine.Time()), 0.9f);
+    Frames(12);
+    EXPECT_EQ(settings.veilStart, start) << "one veil per cut";
+    EXPECT_LT(settings.VeilAt(engine.Time()), 0.6f);
+    Frames(60);
+    EXPECT_EQ(settings.VeilAt(engine.Time()), 0);
 }
 
 }  // namespace
