@@ -61,10 +61,12 @@ SDL_Event Window(Uint8 what) {
     return e;
 }
 
-SDL_Event Key(SDL_Scancode code, bool repeat = false) {
+SDL_Event Key(SDL_Scancode code, bool repeat = false, Uint16 mod = KMOD_NONE,
+              Uint32 type = SDL_KEYDOWN) {
     SDL_Event e{};
-    e.type = SDL_KEYDOWN;
+    e.type = type;
     e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat ? 1 : 0;
     return e;
 }
@@ -207,6 +209,46 @@ TEST_F(DesktopInputTest, KeysTextAndRequests) {
     quit.type = SDL_QUIT;
     EXPECT_EQ(desktop.Handle(quit), Action::Quit);
     EXPECT_EQ(desktop.Handle(Window(SDL_WINDOWEVENT_CLOSE)), Action::Quit);
+}
+
+// The keyboard's focus keys: struck keys for moving, Enter and Space held until released (the
+// game repeats a held press itself, so the system's repeats are dropped), released on focus loss.
+TEST_F(DesktopInputTest, FocusKeysAndHeldPresses) {
+    const struct {
+        SDL_Scancode code;
+        Uint16 mod;
+        KeyCode key;
+    } struck[] = {{SDL_SCANCODE_TAB, KMOD_NONE, KeyCode::Tab},
+                  {SDL_SCANCODE_TAB, KMOD_LSHIFT, KeyCode::BackTab},
+                  {SDL_SCANCODE_LEFT, KMOD_NONE, KeyCode::Left},
+                  {SDL_SCANCODE_RIGHT, KMOD_NONE, KeyCode::Right},
+                  {SDL_SCANCODE_UP, KMOD_NONE, KeyCode::Up},
+                  {SDL_SCANCODE_DOWN, KMOD_NONE, KeyCode::Down}};
+    for (const auto& c : struck) {
+        desktop.Handle(Key(c.code, false, c.mod));
+        Frame({});
+        EXPECT_TRUE(In().KeyDown(c.key)) << c.code << " " << c.mod;
+        EXPECT_FALSE(In().KeyHeld(c.key));
+    }
+
+    for (SDL_Scancode press : {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_SPACE}) {
+        const KeyCode key = press == SDL_SCANCODE_SPACE ? KeyCode::Space : KeyCode::Return;
+        desktop.Handle(Key(press));
+        Frame({});
+        EXPECT_TRUE(In().KeyDown(key)) << press;
+        EXPECT_TRUE(In().KeyHeld(key));
+        desktop.Handle(Key(press, /*repeat=*/true));
+        Frame({});
+        EXPECT_FALSE(In().KeyDown(key)) << "the system's repeat is dropped";
+        EXPECT_TRUE(In().KeyHeld(key));
+        desktop.Handle(Key(press, false, KMOD_NONE, SDL_KEYUP));
+        Frame({});
+        EXPECT_FALSE(In().KeyHeld(key)) << press;
+    }
+
+    desktop.Handle(Key(SDL_SCANCODE_SPACE));
+    Frame({Window(SDL_WINDOWEVENT_FOCUS_LOST)});
+    EXPECT_FALSE(In().KeyHeld(KeyCode::Space)) << "a key cut off by the focus loss is let go";
 }
 
 }  // namespace
