@@ -102,6 +102,8 @@ class ShopManager : public Component {
     void CheckForRequiredLevelAndBuyCowSkin(int level, int cowSkinPref, bool isBuyed);
     void ScrollToPage1();
     void ScrollToPage2();
+    // A page tab's child that underlines it while its page shows.
+    static constexpr std::string_view TAB_UNDERLINE = "Tab_Underline";
 
     // Press animations: "Alpha" on child 0 of child 0, on child 0, on the button itself.
     static void AnimateShopButtonWithCounter(GameObject& button);
@@ -128,6 +130,7 @@ class ShopManager : public Component {
 
   private:
     void Refuse(std::string_view icon, std::string_view text);
+    void MarkPageTab(Image* tab, bool selected) const;
     void PlayBuySound();
     // One water or food portion for `price` coins, or the coin hint.
     void BuyPortion(bool water, int price);

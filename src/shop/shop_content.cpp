@@ -433,7 +433,12 @@ GameObject& PageTab(GameObject& panel, std::string_view name, Rect r, std::strin
     o.AddComponent<Image>("rounded", color);
     o.AddComponent<Button>();
     o.AddComponent<Animator>(ItemController());
-    AddText(o, "Label", {0, 0, r.width, r.height}, label, 44, WHITE);
+    // The label stands clear of the underline.
+    AddText(o, "Label", {0, 26, r.width, r.height - 30}, label, 44, WHITE);
+    GameObject& line = AddImage(o, ShopManager::TAB_UNDERLINE,
+                                {r.width * 0.2f, 12, r.width * 0.6f, 10}, "rounded", WHITE)
+                           .GetGameObject();
+    line.SetActive(color == TAB_SELECTED);
     return o;
 }
 

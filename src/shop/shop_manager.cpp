@@ -311,14 +311,22 @@ void ShopManager::CheckForRequiredLevelAndBuyCowSkin(int level, int cowSkinPref,
 
 void ShopManager::ScrollToPage1() {
     PlayButtonAttention(animatorShopPanel.Get(), STATE_SCROLL_TO_PAGE_1);
-    if (Image* i = imagePage1.Get()) i->color = colorPageSelected;
-    if (Image* i = imagePage2.Get()) i->color = colorPageNoSelected;
+    MarkPageTab(imagePage1.Get(), true);
+    MarkPageTab(imagePage2.Get(), false);
 }
 
 void ShopManager::ScrollToPage2() {
     PlayButtonAttention(animatorShopPanel.Get(), STATE_SCROLL_TO_PAGE_2);
-    if (Image* i = imagePage1.Get()) i->color = colorPageNoSelected;
-    if (Image* i = imagePage2.Get()) i->color = colorPageSelected;
+    MarkPageTab(imagePage1.Get(), false);
+    MarkPageTab(imagePage2.Get(), true);
+}
+
+void ShopManager::MarkPageTab(Image* tab, bool selected) const {
+    if (tab == nullptr) return;
+    tab->color = selected ? colorPageSelected : colorPageNoSelected;
+    // The underline tells the chosen page without its colour.
+    if (Transform* line = tab->GetTransform().Find(TAB_UNDERLINE))
+        line->GetGameObject().SetActive(selected);
 }
 
 // --- The forms' controller ---
