@@ -45,6 +45,7 @@ void ShopHouses::UpdateHousesWindmills() {
     Prefs& prefs = GetEngine().Module<Prefs>();
     for (const auto& item : layout->Children())
         if (prefs.GetInt(item->Name(), 0) == 1) ShopManager::ShowOwned(*item, true);
+    if (links.record) LevelLock::ShowLocks(*layout, links.record->Level);
 }
 
 void ShopHouses::BuyHouse(GameObject& item) {

@@ -44,6 +44,15 @@ enum class ShopAnimal { Chicken = 0, Pigs = 1, Hourse = 2 };
 
 // Item layout the code relies on: an animal or skin item is a button whose child 1 is the price
 // tag (its child 0 a text holding the price in decimal) and whose child 2 is the owned mark.
+// The lock on an item that needs a higher level than the cow has: shown beside the level text,
+// so a locked item reads as locked without telling colours apart.
+class LevelLock : public Component {
+  public:
+    int requiredLevel = 0;
+    // Shows every lock under `root` whose level `level` has not reached, hides the others.
+    static void ShowLocks(GameObject& root, int level);
+};
+
 class ShopManager : public Component {
   public:
     static constexpr int PRICE_WATER = 10;

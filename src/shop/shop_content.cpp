@@ -360,6 +360,14 @@ GameObject& ItemCard(GameObject& page, std::string_view name, Rect r, int price,
     draw(drawing);
     PriceTagAndMark(item, r.width, price, level);
     if (!label.empty()) AddText(item, "Text_Name", {0, 128, r.width, 46}, label, 38, INK);
+    // In the card's top corner, clear of the picture; shown while the level is not reached.
+    if (level > 1) {
+        GameObject& lock = AddImage(item, item.Name() + "_Lock",
+                                    {r.width - 60, r.height - 60, 52, 52}, "lock", WHITE)
+                               .GetGameObject();
+        lock.AddComponent<LevelLock>().requiredLevel = level;
+        lock.SetActive(false);
+    }
     return item;
 }
 

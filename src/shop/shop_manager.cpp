@@ -68,8 +68,15 @@ void ShopManager::ShowOwned(GameObject& item, bool owned) {
 
 // --- Displays ---
 
+void LevelLock::ShowLocks(GameObject& root, int level) {
+    std::vector<LevelLock*> locks;
+    root.GetComponentsInChildren<LevelLock>(locks, true);
+    for (LevelLock* lock : locks) lock->GetGameObject().SetActive(level < lock->requiredLevel);
+}
+
 void ShopManager::UpdateShopItems() {
     const PetRecord& values = *links.record;
+    LevelLock::ShowLocks(GetGameObject(), values.Level);
     if (Text* t = textWaterCount.Get()) t->text = std::to_string(values.WaterCount);
     if (Text* t = textFoodCount.Get()) t->text = std::to_string(values.FoodCount);
     if (Text* t = textMilkCount.Get()) t->text = std::to_string(values.MilkBucketCount);

@@ -1,5 +1,5 @@
 // Marks in the shop that do not rest on colour alone: the page tab shown carries an underline,
-// an owned item's mark a check mark.
+// an owned item's mark a check mark, an item above the cow's level a lock.
 #include "shop_fixture.h"
 
 namespace mb {
@@ -35,6 +35,19 @@ TEST_F(ShopMarksTest, AnOwnedItemsMarkCarriesACheck) {
     EXPECT_TRUE(check->GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(check->GetGameObject().GetComponent<Image>()->sprite, "check");
     EXPECT_FALSE(Shown("Button_Buy_Pig_Owned"));
+}
+
+TEST_F(ShopMarksTest, ItemsAboveTheCowsLevelShowALock) {
+    StartWith(90, 5);
+    OpenShop();
+    // Chickens need level 2, pigs 5, the horse 11; skins 8 and more.
+    EXPECT_FALSE(Shown("Button_Buy_Chicken_Lock"));
+    EXPECT_FALSE(Shown("Button_Buy_Pig_Lock")) << "level 5 reached exactly";
+    EXPECT_TRUE(Shown("Button_Buy_Hourse_Lock"));
+    EXPECT_TRUE(Shown("R_Cow_1_Lock"));
+    EXPECT_EQ(FindIncludingInactive("R_Cow_0_Lock"), nullptr) << "the first skin needs no level";
+    OpenHouses();
+    EXPECT_TRUE(Shown("SI_House_1_Lock"));
 }
 
 }  // namespace

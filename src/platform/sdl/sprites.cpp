@@ -424,15 +424,17 @@ void Check(Pen& p) {
     p.Line({0.45f, 0.67f}, {0.72f, 0.34f}, 0.11f, WHITE);
 }
 
-// Not yet owned: a padlock.
+// Locked until a level: a padlock, its shackle an arch of three bars over the body.
 void Lock(Pen& p) {
-    const Color metal = Hex(0x5B6478);
-    p.Arc({0.5f, 0.44f}, 0.14f, 0.22f, 180, 360, metal);
-    p.Line({0.29f, 0.44f}, {0.29f, 0.5f}, 0.08f, metal);
-    p.Line({0.71f, 0.44f}, {0.71f, 0.5f}, 0.08f, metal);
-    p.Round(0.2f, 0.48f, 0.6f, 0.42f, 0.07f, metal);
-    p.Circle({0.5f, 0.65f}, 0.06f, WHITE);
-    p.Line({0.5f, 0.66f}, {0.5f, 0.78f}, 0.05f, WHITE);
+    const Color metal = Hex(0x4A5266);
+    p.Line({0.3f, 0.5f}, {0.3f, 0.26f}, 0.1f, metal);
+    p.Line({0.7f, 0.5f}, {0.7f, 0.26f}, 0.1f, metal);
+    p.Line({0.3f, 0.26f}, {0.42f, 0.12f}, 0.1f, metal);
+    p.Line({0.7f, 0.26f}, {0.58f, 0.12f}, 0.1f, metal);
+    p.Line({0.42f, 0.12f}, {0.58f, 0.12f}, 0.1f, metal);
+    p.Round(0.16f, 0.46f, 0.68f, 0.46f, 0.08f, metal);
+    p.Circle({0.5f, 0.64f}, 0.07f, WHITE);
+    p.Line({0.5f, 0.66f}, {0.5f, 0.8f}, 0.06f, WHITE);
 }
 
 using IconFn = void (*)(Pen&);
