@@ -68,8 +68,8 @@ using N = MainSceneNames;
 
 // --- Level-up pictures ---
 
-// The picture of what a level unlocks: a badge on a soft sky, tinted by the level so every
-// unlocking level shows its own.
+// The picture of what a level unlocks: a badge on a round patch of soft sky, tinted by the level
+// so every unlocking level shows its own; outside the round it is clear.
 std::shared_ptr<Texture> LevelPicture(int level) {
     constexpr int SIDE = 128;
     auto tex = std::make_shared<Texture>();
@@ -95,7 +95,9 @@ std::shared_ptr<Texture> LevelPicture(int level) {
             p[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255);
             p[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255);
             p[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255);
-            p[3] = 255;
+            // A soft rim of one pixel, so the round edge is not stepped.
+            const float edge = std::clamp((0.5f - r) * SIDE, 0.0f, 1.0f);
+            p[3] = static_cast<uint8_t>(edge * 255);
         }
     return tex;
 }
