@@ -15,6 +15,7 @@
 #include "cow/cow_yard_content.h"
 #include "outreach/app_store.h"
 #include "platform/engine/audio.h"
+#include "reminders/reminders.h"
 #include "shop/shop.h"
 #include "switcher/game_switcher.h"
 #include "switcher/games_manager.h"
@@ -287,6 +288,8 @@ void BuildMainScene(Scene& scene) {
     switcher.loading = canvas.loading;
     switcher.xoGameTemplate = MainPrefs::TEMPLATE_XO_GAME;
     main.gameSwitcher = &switcher;
+    root.AddComponent<NotificationsRegister>().notifications =
+        &root.AddComponent<UNativeLibNotification>();
     // After the dispatcher took the canvas's buttons: the seasonal ones are bound on their own.
     BuildSeasonalDecoration(scene, *canvas.canvas, canvas.forms->GetGameObject());
 

@@ -16,6 +16,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/services.h"
+#include "platform/notify/notifications.h"
 #include "platform/store/prefs.h"
 
 namespace mb {
@@ -314,6 +315,14 @@ std::optional<std::string> PlayDriver::Query(const std::vector<std::string>& w, 
     }
     if (q == "background")
         return std::to_string(e.Module<Services>().Lifecycle().BackgroundCount());
+    if (q == "notifications") return std::to_string(e.Module<Notifications>().Scheduled().size());
+    if (q == "notification") {  // the Nth pending one from 1, soonest first
+        const std::string* n = argument();
+        if (!n) return std::nullopt;
+        auto text = e.Module<Notifications>().PendingText(ParseNumber<size_t>(*n).value_or(0));
+        if (!text) error = "no pending notification " + *n;
+        return text;
+    }
     if (auto v = e.Module<Observables>().Read(q)) return v;
     error = "unknown query " + q;
     return std::nullopt;
