@@ -4,6 +4,7 @@
 #include "core/main_prefs.h"
 #include "cow/cow_controller.h"
 #include "outreach/app_store.h"
+#include "outreach/badge.h"
 #include "platform/engine/engine.h"
 #include "platform/notify/notifications.h"
 #include "shop/shop.h"
@@ -53,7 +54,10 @@ void Main::Start() {
     if (customizeMainScene) customizeMainScene->Initialize(shop);
     if (shopForms) shopForms->Initialize(shop);
     InitNullObjects();
-    if (AppStore* store = appStore.Get()) store->SetupURLs();
+    if (AppStore* store = appStore.Get()) {
+        store->SetupURLs();
+        if (Badge* b = badge.Get(); b && store->CheckForDefaultStore()) b->Initialize();
+    }
 
     // Asked at every start until granted; the answer is not awaited here.
     auto& notifications = GetEngine().Module<Notifications>();

@@ -25,6 +25,7 @@ class GamesManager;
 class GameSwitcher;
 class AppStore;
 class TouchChicken;
+class Badge;
 
 class Main : public Component {
   public:
@@ -48,6 +49,7 @@ class Main : public Component {
     Handle<GameObject> appStoreObject;
     Handle<GameObject> adsObject;
     Handle<AppStore> appStore;  // the store object's links
+    Handle<Badge> badge;
 
     void Start() override;   // the start sequence
     void Update() override;  // the per-frame steps, in order

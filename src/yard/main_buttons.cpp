@@ -1,6 +1,7 @@
 #include "yard/main_buttons.h"
 
 #include "cow/cow_controller.h"
+#include "outreach/badge.h"
 #include "shop/shop.h"
 #include "switcher/game_switcher.h"
 #include "switcher/games_manager.h"
@@ -150,6 +151,10 @@ std::shared_ptr<const DispatchTable> MainButtonTable(Main& main) {
         {"Button_Exit_OK", ANIMATE,
          [m](GameObject&) {
              if (m->formsManager) m->formsManager->HideApplication();
+         }},
+        {Badge::BUTTON_BADGE, ANIMATE,
+         [m](GameObject&) {
+             if (Badge* badge = m->badge.Get()) badge->OpenBadge1Url();
          }},
         {"Button_X", NONE,
          [m](GameObject&) {

@@ -52,6 +52,10 @@ struct MainCanvasParts {
     Text* hintText = nullptr;
     Animator* hintAnimator = nullptr;
 
+    // The cross-promotion badge: the button and the picture in it; hidden until a picture comes.
+    GameObject* badge = nullptr;
+    RawImage* badgePicture = nullptr;
+
     RectTransform* forms = nullptr;
     // The full-screen overlay shown while the scene hands over to a side scene; hidden.
     GameObject* loading = nullptr;

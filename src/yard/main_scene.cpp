@@ -14,7 +14,9 @@
 #include "cow/cow_milk_surface.h"
 #include "cow/cow_yard_content.h"
 #include "outreach/app_store.h"
+#include "outreach/badge.h"
 #include "platform/engine/audio.h"
+#include "reminders/reminders.h"
 #include "shop/shop.h"
 #include "switcher/game_switcher.h"
 #include "switcher/games_manager.h"
@@ -289,6 +291,12 @@ void BuildMainScene(Scene& scene) {
     switcher.loading = canvas.loading;
     switcher.xoGameTemplate = MainPrefs::TEMPLATE_XO_GAME;
     main.gameSwitcher = &switcher;
+    Badge& badge = root.AddComponent<Badge>();
+    badge.rawBadgeObj = canvas.badge;
+    badge.rawBadge1 = canvas.badgePicture;
+    main.badge = &badge;
+    root.AddComponent<NotificationsRegister>().notifications =
+        &root.AddComponent<UNativeLibNotification>();
     // After the dispatcher took the canvas's buttons: the seasonal ones are bound on their own.
     BuildSeasonalDecoration(scene, *canvas.canvas, canvas.forms->GetGameObject());
 

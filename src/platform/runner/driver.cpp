@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 
 #include "platform/ads/ad_networks.h"
@@ -16,6 +18,8 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/services.h"
+#include "platform/net/web_module.h"
+#include "platform/notify/notifications.h"
 #include "platform/store/prefs.h"
 
 namespace mb {
@@ -130,6 +134,15 @@ PlayDriver::~PlayDriver() = default;
 
 void PlayDriver::StartSession() {
     session_ = std::make_unique<GameSession>(options_, setup_);
+    for (const auto& [url, body] : webAnswers_) AnswerWeb(url, body);
+}
+
+// Headless sessions answer the web from canned responses; one from the script replaces the
+// connection error every unknown URL gets.
+void PlayDriver::AnswerWeb(const std::string& url, const std::string& body) {
+    if (auto* web =
+            dynamic_cast<RecordingWebClient*>(&session_->GetEngine().Module<Web>().Client()))
+        web->SetResponse(url, {.result = WebResult::Success, .httpStatus = 200, .body = body});
 }
 
 void PlayDriver::EndSession(bool kill) {
@@ -155,6 +168,7 @@ int PlayDriver::Run(const ParsedScript& script) {
         err_ << *script.error << "\n";
         return CANNOT_RUN;
     }
+    scriptFolder_ = script.folder;
     for (const ScriptLine& line : script.lines) {
         auto failure = Execute(line);
         if (stopped_) {
@@ -314,6 +328,14 @@ std::optional<std::string> PlayDriver::Query(const std::vector<std::string>& w, 
     }
     if (q == "background")
         return std::to_string(e.Module<Services>().Lifecycle().BackgroundCount());
+    if (q == "notifications") return std::to_string(e.Module<Notifications>().Scheduled().size());
+    if (q == "notification") {  // the Nth pending one from 1, soonest first
+        const std::string* n = argument();
+        if (!n) return std::nullopt;
+        auto text = e.Module<Notifications>().PendingText(ParseNumber<size_t>(*n).value_or(0));
+        if (!text) error = "no pending notification " + *n;
+        return text;
+    }
     if (auto v = e.Module<Observables>().Read(q)) return v;
     error = "unknown query " + q;
     return std::nullopt;
@@ -444,6 +466,15 @@ std::optional<PlayDriver::Failure> PlayDriver::Execute(const ScriptLine& line) {
     if (cmd == "ads") {
         if (!needs(2) || (w[1] != "ready" && w[1] != "none")) return cannot("ads ready|none");
         session_->GetEngine().Module<Ads>().SetFillAvailable(w[1] == "ready");
+        return std::nullopt;
+    }
+    if (cmd == "web") {
+        if (!needs(3)) return cannot("web URL FILE");
+        std::ifstream in(scriptFolder_ / w[2], std::ios::binary);
+        if (!in.is_open()) return cannot("cannot read " + w[2]);
+        std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        webAnswers_.emplace_back(w[1], body);
+        AnswerWeb(w[1], body);
         return std::nullopt;
     }
     if (cmd == "screenshot") {

@@ -51,6 +51,7 @@ class PlayDriver {
                                      std::string& error);
     void Frames(int64_t count);
     void StartSession();
+    void AnswerWeb(const std::string& url, const std::string& body);
     void EndSession(bool kill);
 
     // Input through the real path.
@@ -71,6 +72,8 @@ class PlayDriver {
     Screenshotter screenshotter_;
     FrameHook frameHook_;
     std::optional<std::string> stopped_;  // why the frame hook ended the run
+    std::filesystem::path scriptFolder_;
+    std::vector<std::pair<std::string, std::string>> webAnswers_;  // URL, body: kept over restarts
 };
 
 }  // namespace mb
