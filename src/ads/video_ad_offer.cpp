@@ -15,13 +15,17 @@ namespace {
 
 constexpr Color SHADE = Color::Rgb(34, 44, 72, 200);
 constexpr Color GOLD = Color::Rgb(255, 206, 60);
-constexpr Color RAYS = Color::Rgb(255, 236, 150, 150);
+constexpr Color RAYS = Color::Rgb(255, 226, 120, 110);
 constexpr Color WHITE{1, 1, 1, 1};
 
 // Soft rays turning behind the prize, so the offer catches the eye.
 void AddRays(GameObject& parent, Rect r) {
-    GameObject& rays = AddImage(parent, "Rays", r, "star", RAYS).GetGameObject();
-    rays.AddComponent<VideoPercentRotation>();
+    Image& rays = AddImage(parent, "Rays", r, "star", RAYS);
+    // Turns about its middle.
+    auto* rt = rays.GetComponent<RectTransform>();
+    rt->pivot = {0.5f, 0.5f};
+    rt->anchoredPosition = {r.x + r.width / 2, r.y + r.height / 2};
+    rays.GetGameObject().AddComponent<VideoPercentRotation>();
 }
 
 void BuildVideoAdOffer(GameObject& root) {
@@ -56,11 +60,11 @@ void BuildRewardPanel(GameObject& canvas, std::string_view name, std::string_vie
     GameObject& card = Place(panel, "Card", {140, 560, 800, 820}).GetGameObject();
     card.AddComponent<Image>("rounded", palette::PANEL);
     AddText(card, "Title", {40, 670, 720, 110}, "Your reward", 64, palette::INK, true);
-    AddRays(card, {200, 250, 400, 400});
-    AddImage(card, "Icon", {300, 350, 200, 200}, icon, iconColor);
-    textOut = &AddText(card, textName, {40, 230, 720, 120}, "", 88, palette::INK, true);
+    AddRays(card, {200, 310, 400, 400});
+    AddImage(card, "Icon", {300, 410, 200, 200}, icon, iconColor);
+    textOut = &AddText(card, textName, {40, 250, 720, 130}, "", 88, palette::INK, true);
     Button& take =
-        AddFormButton(card, buttonName, {180, 70, 440, 150}, palette::GREEN_BUTTON, "Take");
+        AddFormButton(card, buttonName, {180, 60, 440, 150}, palette::GREEN_BUTTON, "Take");
     (void)take;
     panel.SetActive(false);
     panelOut = &panel;
