@@ -79,7 +79,6 @@ void AdMobInterstitialAd::Show() {
         return;
     }
     isRequestInterstitialLoad = true;
-    firstNetworkAdLoaded_ = false;
     Handle<AdMobInterstitialAd> self = this;
     ads.NetworkA().ShowInterstitial(unit, [self](AdShowResult result) {
         AdMobInterstitialAd* a = self.Get();

@@ -84,7 +84,6 @@ void VideoAdShow::Play(uint8_t reward, bool withHint) {
     Handle<VideoAdShow> self = this;
     if (!OnlySecondNetwork(engine)) {
         if (IsRewardAdLoaded()) {
-            firstNetworkAdLoaded_ = false;
             ads.NetworkA().ShowRewarded(ids.networkA.rewardedUnitId, [self](AdShowResult result) {
                 VideoAdShow* v = self.Get();
                 if (v == nullptr || result != AdShowResult::Completed) return;
