@@ -56,8 +56,8 @@ TEST_F(InterstitialTest, AtMostOneAMinuteAndTheNextLoadedOnlyWhenTheMinuteIsOver
     Seconds(1.1);
     EXPECT_EQ(InterstitialsShown(), 2);
     // Interstitial requests carry the targeting keyword, rewarded ones none.
-    EXPECT_TRUE(HistoryHas(Networks().NetworkA(),
-                           "load interstitial network-a-interstitial keyword=game"));
+    EXPECT_TRUE(
+        HistoryHas(Networks().NetworkA(), "load interstitial network-a-interstitial keyword=game"));
     EXPECT_TRUE(HistoryHas(Networks().NetworkA(), "load rewarded network-a-rewarded"));
 }
 

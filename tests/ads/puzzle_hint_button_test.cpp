@@ -51,7 +51,8 @@ TEST_F(PuzzleHintButtonTest, WithoutAVideoTheToastSaysToWaitAndNoVideoPlays) {
     button.OnClick();
     Seconds(1);
     EXPECT_EQ(OnScreen(), "none");
-    EXPECT_EQ(toasts, std::vector<std::string>{"Ad is not available now, please wait.. / 1.500000"});
+    EXPECT_EQ(toasts,
+              std::vector<std::string>{"Ad is not available now, please wait.. / 1.500000"});
     EXPECT_EQ(sounds, 1);
     EXPECT_EQ(Store().GetInt(RewardedVideoButton::PREF_HINT, -1), -1);
 }
