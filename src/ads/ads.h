@@ -76,10 +76,11 @@ class VideoAdShow : public Component {
 
   private:
     void Play(uint8_t reward, bool withHint);
+    // Hides the panel and gives the main root to pay into; null if the panel was not showing.
+    GameObject* TakeReward(const Handle<GameObject>& panel);
     void RequestRewardedAd();
     void GiveReward();
     void LoadSecondNetworkVideo();
-    Routine IWaitForSecondNetwork();
     GameObject* MainRoot();
 
     bool firstNetworkAdLoaded_ = false;
@@ -111,7 +112,6 @@ class AdMobInterstitialAd : public Component {
 
   private:
     Routine IShowAfter(float seconds);
-    Routine IWaitForSecondNetwork();
     void LoadSecondNetworkInterstitial();
     void Show();
 
@@ -132,7 +132,7 @@ class AdMobBannerAd : public Component {
     void RequestBanner();
 
   private:
-    Routine IWaitForSecondNetwork();
+    void ShowSecondNetworkBanner();
 };
 
 // --- What other scenes ask, on the ads object ---

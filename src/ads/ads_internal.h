@@ -5,6 +5,9 @@
 #include "outreach/app_store.h"
 #include "platform/ads/ad_networks.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/routine.h"
+
+#include <functional>
 
 namespace mb {
 
@@ -22,5 +25,8 @@ inline bool OnlySecondNetwork(Engine& engine) {
     const StoresList list = store ? store->store : StoreOf(GameSettings::Of(engine).store);
     return list == StoresList::HuaweiAppGallery;
 }
+
+// Waits, a frame at a time, until the second network has started, then runs `then`.
+Routine AfterSecondNetworkStarts(Engine* engine, std::function<void()> then);
 
 }  // namespace mb

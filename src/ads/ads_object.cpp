@@ -16,6 +16,11 @@ void AdsNetworkInitialize::InitNetwork() {
                     });
 }
 
+Routine AfterSecondNetworkStarts(Engine* engine, std::function<void()> then) {
+    co_await WaitUntil([engine] { return Networks(*engine).NetworkB().IsInitialized(); });
+    then();
+}
+
 // --- AdsOperations ---
 
 void AdsOperations::PlayVideoAdFromAnotherScene(uint8_t reward) {

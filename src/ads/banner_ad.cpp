@@ -7,7 +7,9 @@ namespace mb {
 void AdMobBannerAd::Initialize() {
     Engine& engine = GetEngine();
     if (OnlySecondNetwork(engine)) {
-        StartRoutine(IWaitForSecondNetwork());
+        StartRoutine(AfterSecondNetworkStarts(&engine, [self = Handle<AdMobBannerAd>(this)] {
+            if (AdMobBannerAd* b = self.Get()) b->ShowSecondNetworkBanner();
+        }));
         return;
     }
     // The banner is asked for without waiting for the SDK's start, as the SDK allows.
@@ -15,9 +17,9 @@ void AdMobBannerAd::Initialize() {
     RequestBanner();
 }
 
-Routine AdMobBannerAd::IWaitForSecondNetwork() {
+// The second network's banner at the top; its click, hide and show answers need nothing.
+void AdMobBannerAd::ShowSecondNetworkBanner() {
     Engine* engine = &GetEngine();
-    co_await WaitUntil([engine] { return Networks(*engine).NetworkB().IsInitialized(); });
     Handle<AdMobBannerAd> self = this;
     Networks(*engine).NetworkB().ShowBanner(AdIds(*engine).networkB.bannerPlacementId,
                                             BannerPosition::Top, [self](const AdOutcome& outcome) {

@@ -6,17 +6,14 @@ namespace mb {
 
 void AdMobInterstitialAd::Initialize() {
     if (OnlySecondNetwork(GetEngine()))
-        StartRoutine(IWaitForSecondNetwork());
+        StartRoutine(
+            AfterSecondNetworkStarts(&GetEngine(), [self = Handle<AdMobInterstitialAd>(this)] {
+                if (AdMobInterstitialAd* a = self.Get()) a->LoadSecondNetworkInterstitial();
+            }));
     else if (!IsInterstitialAdReady())
         RequestInterstitial();
     IsAdInitialized = true;
     isRequestInterstitialLoad = false;
-}
-
-Routine AdMobInterstitialAd::IWaitForSecondNetwork() {
-    Engine* engine = &GetEngine();
-    co_await WaitUntil([engine] { return Networks(*engine).NetworkB().IsInitialized(); });
-    LoadSecondNetworkInterstitial();
 }
 
 void AdMobInterstitialAd::LoadSecondNetworkInterstitial() {

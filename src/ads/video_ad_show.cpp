@@ -23,15 +23,11 @@ std::string WithValue(std::string_view pattern, int value) {
 
 void VideoAdShow::Initialize() {
     CanShowInterstital = true;
-    StartRoutine(IWaitForSecondNetwork());
+    StartRoutine(AfterSecondNetworkStarts(&GetEngine(), [self = Handle<VideoAdShow>(this)] {
+        if (VideoAdShow* v = self.Get()) v->LoadSecondNetworkVideo();
+    }));
     if (!OnlySecondNetwork(GetEngine())) RequestRewardedAd();
     IsAdInitialized = true;
-}
-
-Routine VideoAdShow::IWaitForSecondNetwork() {
-    Engine* engine = &GetEngine();
-    co_await WaitUntil([engine] { return Networks(*engine).NetworkB().IsInitialized(); });
-    LoadSecondNetworkVideo();
 }
 
 void VideoAdShow::LoadSecondNetworkVideo() {
@@ -134,11 +130,15 @@ void VideoAdShow::GiveReward() {
     timer = 0;
 }
 
+GameObject* VideoAdShow::TakeReward(const Handle<GameObject>& panel) {
+    GameObject* shown = panel.Get();
+    if (shown == nullptr || !shown->ActiveSelf()) return nullptr;
+    shown->SetActive(false);
+    return MainRoot();
+}
+
 void VideoAdShow::ReceiveRewardAndHideFullScreenCoinsReawrd() {
-    GameObject* panel = rewardFullScreenObj.Get();
-    if (panel == nullptr || !panel->ActiveSelf()) return;
-    panel->SetActive(false);
-    GameObject* root = MainRoot();
+    GameObject* root = TakeReward(rewardFullScreenObj);
     if (root == nullptr) return;
     if (auto* record = root->GetComponent<PetRecord>())
         record->UpdateCoins(VideoAdCoinsManager::REWARDED_COINS_VALUE, true);
@@ -146,10 +146,7 @@ void VideoAdShow::ReceiveRewardAndHideFullScreenCoinsReawrd() {
 }
 
 void VideoAdShow::ReceiveRewardAndHideFullScreenSleepReawrd() {
-    GameObject* panel = rewardFullScreenSleepObj.Get();
-    if (panel == nullptr || !panel->ActiveSelf()) return;
-    panel->SetActive(false);
-    GameObject* root = MainRoot();
+    GameObject* root = TakeReward(rewardFullScreenSleepObj);
     if (root == nullptr) return;
     if (auto* record = root->GetComponent<PetRecord>())
         record->UpdateSleepPercent(SLEEP_REWARD_VALUE, true);
