@@ -127,7 +127,6 @@ void VideoAdShow::GiveReward() {
             break;
     }
     CanShowInterstital = false;
-    timer = 0;
 }
 
 GameObject* VideoAdShow::TakeReward(const Handle<GameObject>& panel) {
