@@ -82,8 +82,10 @@ void VideoAdShow::Play(uint8_t reward, bool withHint) {
         if (IsRewardAdLoaded()) {
             ads.NetworkA().ShowRewarded(ids.networkA.rewardedUnitId, [self](AdShowResult result) {
                 VideoAdShow* v = self.Get();
-                if (v == nullptr || result != AdShowResult::Completed) return;
-                v->GiveReward();
+                if (v == nullptr || result == AdShowResult::Failed) return;
+                // A video closed early pays nothing, but it is spent all the same: without a
+                // new one the "try again" hint could never come true.
+                if (result == AdShowResult::Completed) v->GiveReward();
                 v->RequestRewardedAd();
                 Networks(v->GetEngine()).NetworkA().SetAppAudioMuted(false);
             });
@@ -98,8 +100,8 @@ void VideoAdShow::Play(uint8_t reward, bool withHint) {
     }
     ads.NetworkB().ShowRewarded(ids.networkB.rewardedPlacementId, [self](AdShowResult result) {
         VideoAdShow* v = self.Get();
-        if (v == nullptr || result != AdShowResult::Completed) return;
-        v->GiveReward();
+        if (v == nullptr || result == AdShowResult::Failed) return;
+        if (result == AdShowResult::Completed) v->GiveReward();
         v->LoadSecondNetworkVideo();
     });
 }

@@ -69,6 +69,26 @@ TEST_F(RewardedVideoTest, AVideoClosedEarlyPaysNothingAndStartsNoQuietPeriod) {
     EXPECT_FALSE(Shown(RewardPanelNames::COINS_PANEL));
     EXPECT_TRUE(Video().CanShowInterstital);
     EXPECT_EQ(Record().Coins, coins);
+    // The spent video is replaced: the next one plays on the same network and pays.
+    EXPECT_TRUE(Video().IsRewardAdLoaded());
+    WatchCoinsVideo();
+    EXPECT_TRUE(Shown(RewardPanelNames::COINS_PANEL));
+}
+
+// The same on the second network, the only one of Huawei's build.
+TEST_F(RewardedVideoTest, ASecondNetworkVideoClosedEarlyIsReplacedToo) {
+    GameSettings::Of(engine).store = TargetStore::Huawei;
+    StartScene();
+    Seconds(1);
+    Video().PlayVideoReward(VideoAdShow::REWARD_FREE_COINS);
+    Seconds(2);
+    ASSERT_EQ(OnScreen(), "rewarded NetworkB Rewarded_Android");
+    ASSERT_TRUE(Networks().CloseOverlay());
+    Seconds(1);
+    EXPECT_FALSE(Shown(RewardPanelNames::COINS_PANEL));
+    Video().PlayVideoReward(VideoAdShow::REWARD_FREE_COINS);
+    Seconds(6);
+    EXPECT_TRUE(Shown(RewardPanelNames::COINS_PANEL));
 }
 
 TEST_F(RewardedVideoTest, TheSleepRewardAddsFiftyCappedAtAHundredAndWakesTheCow) {
