@@ -49,6 +49,7 @@ class VideoAdShow : public Component {
 
     bool IsAdInitialized = false;
     uint8_t RewardType = REWARD_FREE_COINS;
+    // False through the quiet period after a reward; `timer` counts it.
     bool CanShowInterstital = true;
     float timer = 0;
 
