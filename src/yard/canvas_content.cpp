@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/ads.h"
+#include "core/banner_space.h"
 #include "cow/cow_yard_content.h"
 #include "outreach/badge.h"
 #include "ui/hint.h"
@@ -331,8 +333,11 @@ MainCanvasParts BuildMainCanvas(Scene& scene) {
     canvas.AddComponent<Canvas>();
     parts.canvas = &canvas;
 
-    BuildTopBar(canvas, parts);
-    BuildNameField(canvas, parts);
+    // What runs along the top moves down under a banner once one shows.
+    RectTransform& header = AddBannerHeader(canvas, N::HEADER);
+    parts.header = &header;
+    BuildTopBar(header.GetGameObject(), parts);
+    BuildNameField(header.GetGameObject(), parts);
     BuildMilk(canvas, parts);
     BuildNeeds(canvas, parts);
     BuildShopAndGames(canvas, parts);
@@ -343,7 +348,10 @@ MainCanvasParts BuildMainCanvas(Scene& scene) {
     RectTransform& forms = Place(canvas, N::FORMS, {0, 0, REFERENCE_WIDTH, REFERENCE_HEIGHT});
     forms.Stretch();
     parts.forms = &forms;
-    BuildHint(canvas, parts);
+    parts.rewardPanels = BuildRewardPanels(canvas);
+    RectTransform& hintHeader = AddBannerHeader(canvas, N::HINT_HEADER);
+    parts.hintHeader = &hintHeader;
+    BuildHint(hintHeader.GetGameObject(), parts);
     // Last: while a side scene loads it covers the hint and any form, and takes every press.
     parts.loading = &BuildLoadingOverlay(canvas, N::LOADING);
     return parts;

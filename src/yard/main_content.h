@@ -3,6 +3,8 @@
 // wire it into the managers; the pointers are only used while the scene is being built.
 #pragma once
 
+#include "ads/ads.h"
+
 #include <vector>
 
 #include "core/palette.h"
@@ -57,6 +59,11 @@ struct MainCanvasParts {
     RawImage* badgePicture = nullptr;
 
     RectTransform* forms = nullptr;
+    // Over the forms: what a finished video pays, until the player takes it.
+    RewardPanels rewardPanels;
+    // Spacers that make room under a banner: the top bar with the name, and the hint.
+    RectTransform* header = nullptr;
+    RectTransform* hintHeader = nullptr;
     // The full-screen overlay shown while the scene hands over to a side scene; hidden.
     GameObject* loading = nullptr;
 };

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "ads/ads.h"
+#include "core/banner_space.h"
 #include "core/character_audio_manager.h"
 #include "core/game_config.h"
 #include "core/game_sounds.h"
@@ -223,6 +225,26 @@ void WireCow(Scene& scene, CowController& cow, const YardParts& yard, const CowY
     }
 }
 
+void WireAds(GameObject& root, Main& main, const MainCanvasParts& canvas) {
+    main.adMobGDPR = &root.AddComponent<AdMobGDPR>();
+    main.adsLoseFocus = &root.AddComponent<AdsLoseFocus>();
+    BannerAdMiniGame& bar = root.AddComponent<BannerAdMiniGame>();
+    bar.transformHeader = canvas.header;
+    bar.y = BANNER_ROOM;
+    main.bannerAdMiniGame = &bar;
+    BannerAdMiniGame& hint = root.AddComponent<BannerAdMiniGame>();
+    hint.transformHeader = canvas.hintHeader;
+    hint.y = BANNER_ROOM;
+    main.bannerAdHint = &hint;
+    VideoAdCoinsManager& offer = root.AddComponent<VideoAdCoinsManager>();
+    offer.transformCanvasVideoAd = canvas.forms;
+    main.videoAdCoinsManager = &offer;
+    main.rewardFullScreenObj = canvas.rewardPanels.coins;
+    main.textRewardValue = canvas.rewardPanels.coinsText;
+    main.rewardFullScreenSleepObj = canvas.rewardPanels.sleep;
+    main.textRewardSleepValue = canvas.rewardPanels.sleepText;
+}
+
 void BuildMainScene(Scene& scene) {
     YardParts yard = BuildYard(scene);
     MainCanvasParts canvas = BuildMainCanvas(scene);
@@ -297,11 +319,14 @@ void BuildMainScene(Scene& scene) {
     main.badge = &badge;
     root.AddComponent<NotificationsRegister>().notifications =
         &root.AddComponent<UNativeLibNotification>();
+    WireAds(root, main, canvas);
     // After the dispatcher took the canvas's buttons: the seasonal ones are bound on their own.
     BuildSeasonalDecoration(scene, *canvas.canvas, canvas.forms->GetGameObject());
 
     // Built last: their first instance leaves the scene when the first frame starts.
-    scene.CreateObject(std::string(MainPrefs::ADS)).AddComponent<KeepFirstInstance>();
+    GameObject& ads = scene.CreateObject(std::string(MainPrefs::ADS));
+    ads.AddComponent<KeepFirstInstance>();
+    AddAdsComponents(ads);
     GameObject& appStore = scene.CreateObject(std::string(MainPrefs::APP_STORE));
     appStore.AddComponent<KeepFirstInstance>();
     appStore.AddComponent<AppStore>().store = StoreOf(GameSettings::Of(scene.GetEngine()).store);
@@ -313,6 +338,7 @@ void RegisterMainScene(Engine& engine) {
     // Rendered as the front end asked (the desktop wants samples); clips a test brought stay.
     auto& clips = engine.Module<AudioClips>();
     if (clips.Count() == 0) RegisterGameClips(clips);
+    RegisterAdsContent(engine);
     engine.RegisterScene(std::string(MAIN_SCENE), MAIN_SCENE_BUILD_INDEX, BuildMainScene);
 }
 

@@ -319,6 +319,8 @@ std::optional<std::string> PlayDriver::Query(const std::vector<std::string>& w, 
         if (!name) return std::nullopt;
         return std::to_string(CountNamed(e, *name));
     }
+    if (q == "ad")
+        return DescribeAds(e.Module<Ads>(), at < w.size() && w[at] == "banner" ? w[at++] : "");
     if (q == "scene") return e.ActiveScene() ? e.ActiveScene()->Name() : std::string();
     if (q == "hint") return e.Module<Observables>().Read("hint").value_or("");
     if (q == "uri") return e.Module<Services>().Uri().LastUri();
@@ -464,9 +466,8 @@ std::optional<PlayDriver::Failure> PlayDriver::Execute(const ScriptLine& line) {
         return std::nullopt;
     }
     if (cmd == "ads") {
-        if (!needs(2) || (w[1] != "ready" && w[1] != "none")) return cannot("ads ready|none");
-        session_->GetEngine().Module<Ads>().SetFillAvailable(w[1] == "ready");
-        return std::nullopt;
+        error = RunAdsCommand(session_->GetEngine().Module<Ads>(), w);
+        return error.empty() ? std::nullopt : std::optional(cannot(error));
     }
     if (cmd == "web") {
         if (!needs(3)) return cannot("web URL FILE");
