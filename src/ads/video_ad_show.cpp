@@ -7,6 +7,8 @@
 #include "core/pet_record.h"
 #include "core/rewarded_video_button.h"
 #include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
+#include "platform/store/prefs.h"
 #include "ui/hint.h"
 
 namespace mb {
@@ -149,8 +151,12 @@ void VideoAdShow::ReceiveRewardAndHideFullScreenCoinsReawrd() {
 void VideoAdShow::ReceiveRewardAndHideFullScreenSleepReawrd() {
     GameObject* root = TakeReward(rewardFullScreenSleepObj);
     if (root == nullptr) return;
-    if (auto* record = root->GetComponent<PetRecord>())
+    if (auto* record = root->GetComponent<PetRecord>()) {
         record->UpdateSleepPercent(SLEEP_REWARD_VALUE, true);
+        // Coins are saved by the next frame; a need only with the periodic save, so a paid
+        // reward is kept at once: a kill right after the tap must not take it back.
+        record->Save(GetEngine().Module<Prefs>(), GetEngine().Module<Runtime>().Now());
+    }
     if (wakeCow) wakeCow();
 }
 

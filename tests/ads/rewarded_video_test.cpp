@@ -109,6 +109,7 @@ TEST_F(RewardedVideoTest, TheSleepRewardAddsFiftyCappedAtAHundredAndWakesTheCow)
         EXPECT_EQ(Object(RewardPanelNames::SLEEP_TEXT).GetComponent<Text>()->text, "+ 50%");
         Press(RewardPanelNames::SLEEP_BUTTON);
         EXPECT_EQ(Record().SleepPercent, c.after);
+        EXPECT_EQ(Store().GetInt(MainPrefs::PREF_SLEEP_PERCENT, 0), c.after) << "kept at once";
         EXPECT_FALSE(Shown(CowYardNames::SLEEP_VIDEO_AD_OFFER));
         EXPECT_TRUE(RunUntil([&] { return !Record().IsSleeping; }, 10)) << "the cow wakes up";
         Seconds(25);  // past the quiet period, before the next case's start
