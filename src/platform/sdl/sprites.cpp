@@ -388,6 +388,68 @@ void SoundOff(Pen& p) {
     p.Line({0.9f, 0.36f}, {0.62f, 0.64f}, 0.09f, red);
 }
 
+// --- Puzzle pictures: a flat-topped hexagon (white, to be tinted) and white glyphs for buttons ---
+
+void Hexagon(Pen& p) {
+    std::vector<Vec2> pts;
+    for (int i = 0; i < 6; ++i) {
+        const float a = static_cast<float>(i) * 60.0f * DEG2RAD;
+        pts.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+    }
+    p.Poly(pts, WHITE);
+}
+
+void Pause(Pen& p) {
+    p.Round(0.24f, 0.18f, 0.18f, 0.64f, 0.06f, WHITE);
+    p.Round(0.58f, 0.18f, 0.18f, 0.64f, 0.06f, WHITE);
+}
+
+void Replay(Pen& p) {
+    p.Arc({0.5f, 0.52f}, 0.22f, 0.34f, 40, 320, WHITE);
+    p.Poly({{0.62f, 0.08f}, {0.9f, 0.3f}, {0.58f, 0.42f}}, WHITE);
+}
+
+void ArrowRight(Pen& p) {
+    p.Line({0.16f, 0.5f}, {0.62f, 0.5f}, 0.16f, WHITE);
+    p.Poly({{0.5f, 0.2f}, {0.88f, 0.5f}, {0.5f, 0.8f}}, WHITE);
+}
+
+void ArrowLeft(Pen& p) {
+    p.Line({0.38f, 0.5f}, {0.84f, 0.5f}, 0.16f, WHITE);
+    p.Poly({{0.5f, 0.2f}, {0.12f, 0.5f}, {0.5f, 0.8f}}, WHITE);
+}
+
+void Home(Pen& p) {
+    p.Poly({{0.5f, 0.1f}, {0.92f, 0.48f}, {0.08f, 0.48f}}, WHITE);
+    p.Round(0.2f, 0.44f, 0.6f, 0.46f, 0.04f, WHITE);
+}
+
+void Lock(Pen& p) {
+    p.Arc({0.5f, 0.42f}, 0.13f, 0.22f, 180, 360, WHITE);
+    p.Round(0.28f, 0.4f, 0.08f, 0.12f, 0.0f, WHITE);
+    p.Round(0.64f, 0.4f, 0.08f, 0.12f, 0.0f, WHITE);
+    p.Round(0.2f, 0.48f, 0.6f, 0.42f, 0.08f, WHITE);
+}
+
+void Bulb(Pen& p) {
+    p.Circle({0.5f, 0.4f}, 0.3f + O, Hex(0xC98512));
+    p.Circle({0.5f, 0.4f}, 0.3f, Hex(0xFFD23F));
+    p.Round(0.35f, 0.64f, 0.3f, 0.12f, 0.03f, Hex(0x8C96A8));
+    p.Round(0.38f, 0.78f, 0.24f, 0.1f, 0.03f, Hex(0x6E7788));
+    p.Circle({0.42f, 0.32f}, 0.08f, Hex(0xFFF3B0));
+}
+
+void Gift(Pen& p) {
+    const Color box = Hex(0xF0506E), dark = Hex(0xA3223A), ribbon = Hex(0xFFD23F);
+    p.Round(0.12f, 0.42f, 0.76f, 0.5f, 0.06f, dark, O);
+    p.Round(0.12f, 0.42f, 0.76f, 0.5f, 0.06f, box);
+    p.Round(0.06f, 0.3f, 0.88f, 0.16f, 0.05f, dark, O);
+    p.Round(0.06f, 0.3f, 0.88f, 0.16f, 0.05f, Hex(0xFF6B86));
+    p.Round(0.44f, 0.3f, 0.12f, 0.62f, 0.0f, ribbon);
+    p.Circle({0.38f, 0.22f}, 0.1f, ribbon);
+    p.Circle({0.62f, 0.22f}, 0.1f, ribbon);
+}
+
 using IconFn = void (*)(Pen&);
 struct IconEntry {
     std::string_view name;
@@ -395,16 +457,34 @@ struct IconEntry {
 };
 
 const IconEntry ICONS[] = {
-    {"coin", Coin},          {"water", Water},
-    {"food", Food},          {"moon", Moon},
-    {"milk", Milk},          {"star", StarIcon},
-    {"video", Video},        {"egg", Egg},
-    {"chicken", Chicken},    {"vegetables", Vegetables},
-    {"heart", Heart},        {"fun", Heart},
-    {"sleep", Sleep},        {"shop", Shop},
-    {"games", Games},        {"settings", Settings},
-    {"close", Close},        {"sound_on", SoundOn},
+    {"coin", Coin},
+    {"water", Water},
+    {"food", Food},
+    {"moon", Moon},
+    {"milk", Milk},
+    {"star", StarIcon},
+    {"video", Video},
+    {"egg", Egg},
+    {"chicken", Chicken},
+    {"vegetables", Vegetables},
+    {"heart", Heart},
+    {"fun", Heart},
+    {"sleep", Sleep},
+    {"shop", Shop},
+    {"games", Games},
+    {"settings", Settings},
+    {"close", Close},
+    {"sound_on", SoundOn},
     {"sound_off", SoundOff},
+    {"hexagon", Hexagon},
+    {"pause", Pause},
+    {"replay", Replay},
+    {"arrow_right", ArrowRight},
+    {"arrow_left", ArrowLeft},
+    {"home", Home},
+    {"lock", Lock},
+    {"bulb", Bulb},
+    {"gift", Gift},
 };
 
 const IconEntry* FindIcon(std::string_view name) {
