@@ -22,6 +22,7 @@
 #include "ui/loading_overlay.h"
 #include "yard/character_values.h"
 #include "yard/main.h"
+#include "puzzle/pz_scenes.h"
 #include "yard/main_scene.h"
 
 namespace mb {
@@ -33,6 +34,7 @@ class SwitcherTest : public GameTest {
 
     SwitcherTest() : GameTest(*DateTime::FromParts(2026, 5, 4, 10, 0, 0)) {
         RegisterMainScene(engine);
+        RegisterPuzzleScenes(engine);
         RegisterPlaceholderScenes(engine);
         // The rating prompt, which would cover the buttons at a later start, counts as answered.
         Store().SetInt(MainPrefs::PREF_RATE, 2);
