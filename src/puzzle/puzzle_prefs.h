@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "core/signal.h"
 #include "platform/engine/engine.h"
@@ -27,11 +28,22 @@ class PuzzlePrefs : public EngineModule {
 // One stored number with a default; ChangeValue tells the listeners the new value.
 template <class T>
 class StoredValue {
+    static_assert(std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, double>);
+
   public:
     StoredValue(EncryptedStore& store, std::string key, T defaultValue)
         : store_(store), key_(std::move(key)), default_(defaultValue) {}
-    T GetValue() const;
-    void SetValue(T value);
+    // Each type with the store's operation of that type.
+    T GetValue() const {
+        if constexpr (std::is_same_v<T, int>) return store_.GetInt(key_, default_);
+        if constexpr (std::is_same_v<T, float>) return store_.GetFloat(key_, default_);
+        if constexpr (std::is_same_v<T, double>) return store_.GetDouble(key_, default_);
+    }
+    void SetValue(T value) {
+        if constexpr (std::is_same_v<T, int>) store_.SetInt(key_, value);
+        if constexpr (std::is_same_v<T, float>) store_.SetFloat(key_, value);
+        if constexpr (std::is_same_v<T, double>) store_.SetDouble(key_, value);
+    }
     void ChangeValue(T delta) {
         const T value = GetValue() + delta;
         SetValue(value);
@@ -44,31 +56,6 @@ class StoredValue {
     std::string key_;
     T default_;
 };
-
-template <>
-inline int StoredValue<int>::GetValue() const {
-    return store_.GetInt(key_, default_);
-}
-template <>
-inline void StoredValue<int>::SetValue(int value) {
-    store_.SetInt(key_, value);
-}
-template <>
-inline float StoredValue<float>::GetValue() const {
-    return store_.GetFloat(key_, default_);
-}
-template <>
-inline void StoredValue<float>::SetValue(float value) {
-    store_.SetFloat(key_, value);
-}
-template <>
-inline double StoredValue<double>::GetValue() const {
-    return store_.GetDouble(key_, default_);
-}
-template <>
-inline void StoredValue<double>::SetValue(double value) {
-    store_.SetDouble(key_, value);
-}
 
 // Levels unlocked per world, the kit's current level and stars.
 class PZLevelController {
