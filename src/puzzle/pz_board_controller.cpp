@@ -7,6 +7,7 @@
 
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
+#include "platform/engine/observables.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/tween.h"
 #include "puzzle/puzzle_const.h"
@@ -45,6 +46,22 @@ std::string SlotName(Cell c) {
 void PZBoardController::Awake() {
     instance = this;
     PZBaseController::Awake();
+}
+
+void PZBoardController::OnEnable() {
+    const Handle<PZBoardController> self(this);
+    GetEngine().Module<Observables>().Publish(std::string(OBSERVABLE_ON_BOARD), [self]() {
+        const PZBoardController* c = self.Get();
+        if (!c || !c->play_) return std::string("0");
+        int n = 0;
+        for (const BoardPiece& p : c->play_->Board().Pieces())
+            n += p.status == PieceStatus::OnBoard;
+        return std::to_string(n);
+    });
+}
+
+void PZBoardController::OnDisable() {
+    GetEngine().Module<Observables>().Withdraw(OBSERVABLE_ON_BOARD);
 }
 
 void PZBoardController::OnDestroy() {

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/game_switcher_operations.h"
@@ -19,12 +20,14 @@ class PZBoardController : public PZBaseController {
     static constexpr Vec2 BOARD_AREA{980, 820};
     static constexpr Vec2 TRAY_CENTRE{540, 480};
     static constexpr Vec2 TRAY_AREA{1000, 380};
-    static constexpr float MAX_SCALE = 1.6f;
+    static constexpr float MAX_SCALE = 2.0f;
     static constexpr float GIFT_DELAY = 0.5f;
     static constexpr int GIFT_MIN_HINT = 1;
     static constexpr int GIFT_MAX_HINT = 3;
 
     static Handle<PZBoardController> instance;
+    // Published for the play-script driver: how many pieces lie on the board.
+    static constexpr std::string_view OBSERVABLE_ON_BOARD = "puzzle_pieces_on_board";
 
     Handle<GameObject> boardLayer;  // cells and hint marks
     Handle<GameObject> piecesLayer;
@@ -36,6 +39,8 @@ class PZBoardController : public PZBaseController {
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     bool HasLevel() const { return play_.has_value(); }

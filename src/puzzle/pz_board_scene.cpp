@@ -37,9 +37,7 @@ void BuildBoardScene(Scene& scene) {
                 "", [backHandle]() {
                     if (auto* b = backHandle.Get()) b->OnButtonClick();
                 });
-    Handle<Text> title;
-    PZAddCard(content, "Level_Card", {240, 1690, 600, 150}, pz_look::PURPLE, "", &title);
-    board.levelText = title;
+    board.levelText = &PZAddTitle(content, "Level_Card", {240, 1700, 600, 140}, pz_look::PURPLE);
     PZAddButton(content, "Button_Pause", {910, 1700, 140, 140}, pz_look::BLUE, "pause", "",
                 [self]() {
                     PZDialogController* d = PZDialogController::instance.Get();

@@ -133,9 +133,7 @@ void BuildLevelList(Scene& scene) {
     list.sceneName = std::string(PZSceneNames::LEVEL_LIST);
 
     // Title bar with the way back to the map.
-    Handle<Text> title;
-    PZAddCard(content, "Title_Card", {190, 1620, 700, 150}, pz_look::PURPLE, "", &title);
-    list.title = title;
+    list.title = &PZAddTitle(content, "Title_Card", {200, 1640, 680, 140}, pz_look::PURPLE);
     auto& back = root.AddComponent<PZButtonGotoScene>();
     back.sceneIndex = PuzzleScenes::WORLD_MAP;
     const Handle<PZButtonGotoScene> backHandle(&back);

@@ -28,7 +28,7 @@ void PZMoveTo(GameObject& object, Vec3 to, float seconds, int passes, bool pingP
     TweenBuilder tween = object.GetEngine().Module<Tweens>().Value(
         0, 1, seconds,
         [target, from, to](float t) {
-            if (GameObject* o = target.Get()) PZSetPlace(*o, from + (to - from) * t);
+            if (GameObject* o = target.Get()) PZSetPlace(*o, t >= 1 ? to : from + (to - from) * t);
         },
         target);
     tween.SetLoops(passes, pingPong ? LoopType::PingPong : LoopType::Restart);

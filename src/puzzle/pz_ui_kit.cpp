@@ -70,6 +70,14 @@ GameObject& PZAddCard(GameObject& parent, std::string_view name, Rect r, Color r
     return card;
 }
 
+Text& PZAddTitle(GameObject& parent, std::string_view name, Rect r, Color color) {
+    AddImage(parent, std::string(name) + "_Lip", {r.x, r.y - 12, r.width, r.height}, "rounded",
+             pz_look::Darker(color));
+    GameObject& pill = AddImage(parent, name, r, "rounded", color).GetGameObject();
+    return AddText(pill, "Text_Title", {20, 0, r.width - 40, r.height}, "", 72, pz_look::WHITE,
+                   true);
+}
+
 void PZAddBackground(GameObject& canvas) {
     constexpr int BANDS = 16;
     const float band = REFERENCE_HEIGHT / BANDS;

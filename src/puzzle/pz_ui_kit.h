@@ -39,6 +39,8 @@ GameObject& PZAddButton(GameObject& parent, std::string_view name, Rect r, Color
 // A white card with a coloured ribbon across its top holding `title`; returns the card.
 GameObject& PZAddCard(GameObject& parent, std::string_view name, Rect r, Color ribbon,
                       std::string_view title, Handle<Text>* titleText = nullptr);
+// A coloured title pill with a lip, holding one line of bold text; returns the text.
+Text& PZAddTitle(GameObject& parent, std::string_view name, Rect r, Color color);
 // The background: a purple-to-pink sky in bands with soft hexagons floating in it.
 void PZAddBackground(GameObject& canvas);
 

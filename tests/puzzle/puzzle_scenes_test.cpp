@@ -1,0 +1,152 @@
+// The puzzle's scenes on a bare engine with the cow game's main scene for the way home: the
+// level list's pages and buttons, the hint button, dragging with the pointer and the coming-home
+// contract.
+#include "game_test.h"
+
+#include "core/game_sounds.h"
+#include "core/main_prefs.h"
+#include "platform/engine/audio.h"
+#include "puzzle/puzzle_play.h"
+#include "puzzle/puzzle_prefs.h"
+#include "puzzle/pz_board_controller.h"
+#include "puzzle/pz_dialog_content.h"
+#include "puzzle/pz_scene_root.h"
+#include "puzzle/pz_scenes.h"
+#include "puzzle/pz_snap_scroll_rect.h"
+#include "yard/main_scene.h"
+
+namespace mb {
+namespace {
+
+class PuzzleScenesTest : public GameTest {
+  protected:
+    PuzzleScenesTest() : GameTest(*DateTime::FromParts(2026, 5, 4, 10, 0, 0)) {
+        RegisterGameClips(engine.Module<AudioClips>());
+        RegisterMainScene(engine);
+        RegisterPuzzleScenes(engine);
+        Store().SetInt(MainPrefs::PREF_RATE, 2);
+    }
+
+    void Load(std::string_view scene) {
+        engine.LoadSceneNow(scene);
+        Frames(2);
+    }
+    // The board of world 1's level 2 (no gift there), every piece in the tray.
+    PZBoardController& StartBoard() {
+        engine.Module<PZGameState>().chosenWorld = 1;
+        engine.Module<PZGameState>().chosenLevel = 2;
+        Load(PZSceneNames::BOARD);
+        PZBoardController& board = *PZBoardController::instance.Get();
+        EXPECT_TRUE(board.HasLevel());
+        return board;
+    }
+    std::string SceneName() { return engine.ActiveScene()->Name(); }
+    std::string TextOf(std::string_view name) {
+        Text* t = Object(name).GetComponentInChildren<Text>();
+        return t ? t->text : std::string();
+    }
+    EncryptedStore& PuzzleStore() { return PuzzlePrefs::Of(engine); }
+    Vec2 Screen(Vec2 canvas) { return CanvasToScreenPoint(ScreenOf(engine), canvas); }
+    Vec2 CanvasOf(GameObject& o) { return o.GetComponent<RectTransform>()->anchoredPosition; }
+
+    // Presses on the piece's centre tile and steers it until that tile lies on `cell`.
+    void DragPiece(PZBoardController& board, int id, Cell cell) {
+        GameObject& piece = Object("Piece_" + std::to_string(id));
+        Vec2 finger = CanvasOf(piece);
+        const Vec2 target = board.CellPoint(cell);
+        In().QueuePointerDown(Screen(finger));
+        Frames(1);
+        for (int i = 0; i < 30; ++i) {
+            finger = finger + (target - CanvasOf(piece)) * 0.5f;
+            In().QueuePointerMove(Screen(finger));
+            Frames(1);
+        }
+        In().QueuePointerUp(Screen(finger));
+        Frames(1);
+        Seconds(0.4);
+    }
+};
+
+TEST_F(PuzzleScenesTest, TheLevelListOpensOnThePageOfTheCurrentLevel) {
+    PZLevelController(PuzzleStore()).SetUnlockLevel(1, 25);
+    engine.Module<PZGameState>().chosenWorld = 1;
+    Load(PZSceneNames::LEVEL_LIST);
+    EXPECT_EQ(engine.FindComponent<PZSnapScrollRect>()->index, 1);
+    EXPECT_EQ(TextOf("Text_Page"), "Page 2");
+    EXPECT_EQ(TextOf("Title_Card"), "Beginner");
+    // The fifth button of the second page is level 25, the current one; 26 is locked.
+    GameObject& fifth = Object("Page_2").GetTransform().Child(4)->GetGameObject();
+    EXPECT_EQ(fifth.Name(), "Button_Level_25");
+    EXPECT_EQ(TextOf("Button_Level_25"), "25");
+    EXPECT_TRUE(fifth.GetComponent<Button>()->interactable);
+    GameObject& locked = Object("Button_Level_26");
+    EXPECT_FALSE(locked.GetComponent<Button>()->interactable);
+    EXPECT_FALSE(locked.GetTransform().Find("Text_Level")->GetGameObject().ActiveSelf());
+    Press("Button_Level_26");
+    Seconds(0.6);
+    EXPECT_EQ(SceneName(), PZSceneNames::LEVEL_LIST);
+    Press("Button_Level_25");
+    Seconds(0.6);
+    EXPECT_EQ(SceneName(), PZSceneNames::BOARD);
+    EXPECT_EQ(engine.Module<PZGameState>().chosenLevel, 25);
+}
+
+TEST_F(PuzzleScenesTest, APieceDraggedOntoItsPlaceStaysAndIsSavedAndOneOffTheBoardGoesBack) {
+    PZBoardController& board = StartBoard();
+    const BoardPiece& piece = board.Play().Board().Piece(0);
+    const Vec2 tray = CanvasOf(Object("Piece_0"));
+
+    // Far from any free slot: back to its tray place at tray size.
+    DragPiece(board, 0, Cell{piece.center.col + 40, piece.center.row});
+    EXPECT_EQ(board.Play().Board().Piece(0).status, PieceStatus::OnBottom);
+    EXPECT_EQ(CanvasOf(Object("Piece_0")), tray);
+    EXPECT_FLOAT_EQ(Object("Piece_0").GetTransform().LocalScale().x, board.TrayScale());
+
+    DragPiece(board, 0, piece.center);
+    EXPECT_EQ(board.Play().Board().Piece(0).status, PieceStatus::OnBoard);
+    EXPECT_EQ(CanvasOf(Object("Piece_0")), board.CellPoint(piece.center));
+    EXPECT_FLOAT_EQ(Object("Piece_0").GetTransform().LocalScale().x, board.BoardScale());
+    EXPECT_NE(PZUtils(PuzzleStore()).GetLevelData(1, 2), "");
+
+    // Picked up again it frees its cells.
+    DragPiece(board, 0, Cell{piece.center.col + 40, piece.center.row});
+    for (Cell c : piece.defaultPositions) EXPECT_FALSE(board.Play().Board().IsCovered(c));
+}
+
+TEST_F(PuzzleScenesTest, TheHintButtonMarksAPieceOnlyWhileHintsAreLeft) {
+    engine.Module<PZGameState>().Hint(engine).SetValue(1);
+    StartBoard();
+    EXPECT_EQ(TextOf("Text_Hint_Count"), "1");
+    Press("Button_Hint");
+    EXPECT_EQ(TextOf("Text_Hint_Count"), "0");
+    const int marks = static_cast<int>(
+        PZBoardController::instance.Get()->Play().Board().Piece(0).defaultPositions.size());
+    const auto count = [&]() {
+        int n = 0;
+        for (auto& child : Object("Board").Children()) n += child->Name() == "Hint_Mark";
+        return n;
+    };
+    EXPECT_EQ(count(), marks);
+    Press("Button_Hint");
+    EXPECT_EQ(TextOf("Text_Hint_Count"), "0");
+    EXPECT_EQ(count(), marks);
+    EXPECT_EQ(engine.Module<PZGameState>().Hint(engine).GetValue(), 0);
+}
+
+TEST_F(PuzzleScenesTest, GoingHomeClosesTheOpenDialogFirstThenLoadsMainWithoutThePuzzleServices) {
+    Load(PZSceneNames::WORLD_MAP);
+    ASSERT_NE(engine.Find(PZNames::GAME_MASTER), nullptr);
+    PZDialogController::instance.Get()->ShowDialog(DialogType::QuitGame);
+    Seconds(0.5);
+    engine.FindComponent<PZGoHome>()->GoHome();
+    Frames(2);
+    EXPECT_EQ(SceneName(), PZSceneNames::WORLD_MAP);  // the dialog is still closing
+    EXPECT_FALSE(Shown(PZNames::LOADING));
+    Seconds(PZDialogTexts::CLOSE_SECONDS);
+    Frames(1);
+    EXPECT_EQ(SceneName(), "Main");
+    EXPECT_EQ(engine.Find(PZNames::GAME_MASTER), nullptr);
+}
+
+}  // namespace
+}  // namespace mb
