@@ -45,7 +45,9 @@ LevelPlay LevelPlay::Start(Engine& engine, int world, int level, const LevelLayo
         Log("Puzzle: the saved board of world {} level {} is damaged; the level starts fresh",
             world, level);
     }
-    const bool completed = !saved.empty() && prefs.has_value();
+    // Half-done boards are saved too, so a saved board alone does not mean solved: a level was
+    // solved before when it lies below the world's open level.
+    const bool completed = level < PZLevelController(store).GetUnlockLevel(world);
     LevelPlay play(world, level, HexBoard(layout, prefs.value_or(LevelPrefs{})), completed);
 
     PZGameState& state = engine.Module<PZGameState>();

@@ -48,7 +48,7 @@ class LevelPlay {
     int Level() const { return level_; }
     HexBoard& Board() { return board_; }
     const HexBoard& Board() const { return board_; }
-    // The level had a saved board when it started (pays the smaller amount).
+    // The level was solved before this start (pays the smaller amount).
     bool Completed() const { return completed_; }
     // This start gave the level's gift: show the gift dialog (0.5 s later).
     bool GiftDue() const { return giftDue_; }

@@ -76,6 +76,20 @@ TEST_F(PuzzleProgress, AFirstSolvePaysMoreAndOpensTheNextLevelAgainPaysLessAndOp
     EXPECT_EQ(WorldProgressText(Store(), 1), "5/60");
 }
 
+TEST_F(PuzzleProgress, AHalfDoneBoardComesBackAndItsFirstSolveStillPaysInFull) {
+    LevelPlay half = Start(1, 1);
+    ASSERT_TRUE(half.Board().Place(1, {1, 0}));
+    half.SavePrefs(engine);
+
+    LevelPlay back = Start(1, 1);
+    EXPECT_EQ(back.Board().Piece(1).status, PieceStatus::OnBoard);
+    EXPECT_EQ(back.Board().Piece(0).status, PieceStatus::OnBottom);
+    EXPECT_FALSE(back.Completed());
+    ASSERT_TRUE(back.Board().Place(0, {0, 0}));
+    EXPECT_EQ(back.OnComplete(engine, operations), 10);
+    EXPECT_EQ(PZLevelController(Store()).GetUnlockLevel(1), 2);
+}
+
 TEST_F(PuzzleProgress, NextAfterTheLastLevelGoesToTheWorldMap) {
     EXPECT_EQ(NextAfterComplete(60).sceneIndex, PuzzleScenes::WORLD_MAP);
     EXPECT_EQ(NextAfterComplete(59).sceneIndex, PuzzleScenes::BOARD);
@@ -155,7 +169,7 @@ TEST_F(PuzzleProgress, ADamagedOrForeignSavedBoardStartsTheLevelFreshAndLosesNot
     for (const Case& c : cases) {
         c.damage();
         LevelPlay play = Start(1, 5);
-        EXPECT_FALSE(play.Completed()) << c.what;
+        EXPECT_TRUE(play.Completed()) << c.what;  // solved before: the damage costs no history
         for (const BoardPiece& p : play.Board().Pieces())
             EXPECT_EQ(p.status, PieceStatus::OnBottom) << c.what;
         EXPECT_EQ(PZLevelController(Store()).GetUnlockLevel(1), 9) << c.what;
