@@ -1,6 +1,7 @@
 #include "puzzle/game_level.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -32,11 +33,15 @@ bool ParseInt(std::string_view text, int& out) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
+// Far beyond any board, and small enough that moving a piece never overflows.
+constexpr int MAX_COORDINATE = 1000;
+
 // A cell "col,row"; more fields are allowed (a blocked cell), fewer are not.
 bool ParseCell(std::string_view text, Cell& cell, size_t& fields) {
     const std::vector<std::string_view> parts = Split(text, ',');
     fields = parts.size();
-    return parts.size() >= 2 && ParseInt(parts[0], cell.col) && ParseInt(parts[1], cell.row);
+    return parts.size() >= 2 && ParseInt(parts[0], cell.col) && ParseInt(parts[1], cell.row) &&
+           std::abs(cell.col) <= MAX_COORDINATE && std::abs(cell.row) <= MAX_COORDINATE;
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/random.h"
 #include "puzzle/game_level.h"
+#include "puzzle/level_solver.h"
 
 namespace mb {
 namespace {
@@ -216,9 +218,16 @@ TEST(HexBoard, AHintShowsAMisplacedPieceFirstThenTrayPiecesButNeverAnExtraOne) {
 
 TEST(GameLevel, BadLevelTextIsReportedNotTrusted) {
     const GameLevel bad[] = {
-        {"", "0,0-1,1"},      {"0,0|x,1", "0,0-1,1"}, {"0,0", ""},
-        {"0,0", "0,0"},       {"0,0", "0,0-1"},       {"0,0", "0,0-1,1,1"},
-        {"0,0|1", "0,0-1,1"}, {"0,0", "r"},           {"0,0", "0,0-9999999999,1"},
+        {"", "0,0-1,1"},
+        {"0,0|x,1", "0,0-1,1"},
+        {"0,0", ""},
+        {"0,0", "0,0"},
+        {"0,0", "0,0-1"},
+        {"0,0", "0,0-1,1,1"},
+        {"0,0|1", "0,0-1,1"},
+        {"0,0", "r"},
+        {"0,0", "0,0-9999999999,1"},
+        {"0,0|0,5000", "0,0-1,1"},
     };
     for (const GameLevel& level : bad) {
         const LevelParse parsed = ParseLevel(level);
@@ -232,6 +241,47 @@ TEST(GameLevel, BadLevelTextIsReportedNotTrusted) {
     EXPECT_EQ(good.layout->pieces[0].bottomPosition, (Cell{4, 0}));
     EXPECT_TRUE(good.layout->pieces[1].isExtra);
     EXPECT_EQ(LevelText(*good.layout).pieces, "0,0-1,0-4,0|0,0-2,0-r");
+}
+
+TEST(GameLevel, DamagedTextNeverBreaksTheParserOrTheBoard) {
+    // A real level with characters changed, dropped or added at random.
+    const GameLevel good{"0,0|0,1|1,0|1,1|2,0|2,1,1", "0,0-0,1-4,0|1,0-1,1-2,0-7,0|0,0-8,0-r"};
+    Random random(11);
+    const std::string alphabet = "0123456789,|-r";
+    const auto damage = [&](std::string t) {
+        for (int n = random.Range(1, 4); n > 0 && !t.empty(); --n) {
+            const size_t at = static_cast<size_t>(random.Range(0, static_cast<int>(t.size())));
+            const char c = alphabet[static_cast<size_t>(random.Range(0, 14))];
+            switch (random.Range(0, 3)) {
+                case 0:
+                    t[at] = c;
+                    break;
+                case 1:
+                    t.erase(at, 1);
+                    break;
+                default:
+                    t.insert(at, 1, c);
+            }
+        }
+        return t;
+    };
+    int built = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const LevelParse parsed = ParseLevel({damage(good.positions), damage(good.pieces)});
+        if (!parsed.layout) continue;
+        ++built;
+        HexBoard board(*parsed.layout,
+                       *ParseLevelPrefs(R"({"piecesPrefs":[{"id":0,"boardPosition":"1,1"}]})"));
+        for (const BoardPiece& piece : board.Pieces()) {
+            for (const BoardCell& cell : board.Cells()) board.Place(piece.id, cell.cell);
+            board.PickUp(piece.id);
+            board.CheckMatch(piece.id, {0, 0});
+            board.Drop(piece.id);
+        }
+        board.ShowHint();
+        SolveLevel(*parsed.layout, 10'000);
+    }
+    EXPECT_GT(built, 0);
 }
 
 }  // namespace
