@@ -66,7 +66,7 @@ void BuildGift(GameObject& root) {
     dialog.severalHints = &many;
     dialog.textCongrats = &AddText(card, "Text_Congrats", {60, 600, 780, 90}, "Open your gift!", 48,
                                    pz_look::INK, true);
-    dialog.textCount = &AddText(card, "Text_Hint_Count", {560, 280, 200, 100}, "", 64,
+    dialog.textCount = &AddText(card, "Text_Gift_Count", {560, 280, 200, 100}, "", 64,
                                 pz_look::Darker(pz_look::ORANGE, 0.3f), true);
     const Handle<PZLevelGiftDialog> self(&dialog);
     GameObject& ok =

@@ -62,10 +62,10 @@ void BuildBoardScene(Scene& scene) {
     const Vec2 tc = PZBoardController::TRAY_CENTRE, ta = PZBoardController::TRAY_AREA;
     ui_kit::AddImage(content, "Tray_Lip",
                      {tc.x - ta.x / 2 - 20, tc.y - ta.y / 2 - 34, ta.x + 40, ta.y + 40}, "rounded",
-                     pz_look::Darker(pz_look::PURPLE, 0.35f));
+                     Color::Rgb(150, 120, 220));
     ui_kit::AddImage(content, "Tray",
                      {tc.x - ta.x / 2 - 20, tc.y - ta.y / 2 - 20, ta.x + 40, ta.y + 40}, "rounded",
-                     Color::Rgb(255, 255, 255, 70));
+                     Color::Rgb(236, 228, 252, 215));
     GameObject& cells = content.CreateChild("Board");
     cells.AddComponent<RectTransform>().Stretch();
     board.boardLayer = &cells;

@@ -133,6 +133,30 @@ TEST_F(PuzzleScenesTest, TheHintButtonMarksAPieceOnlyWhileHintsAreLeft) {
     EXPECT_EQ(engine.Module<PZGameState>().Hint(engine).GetValue(), 0);
 }
 
+TEST_F(PuzzleScenesTest, LevelThreesGiftOpensIntoHintsOnlyTheFirstTime) {
+    const std::string gift = PZDialogTemplateName(DialogType::LevelGift) + "(Clone)";
+    engine.Module<PZGameState>().Hint(engine).SetValue(0);
+    engine.Module<PZGameState>().chosenLevel = 3;
+    Load(PZSceneNames::BOARD);
+    EXPECT_FALSE(Shown(gift));
+    Seconds(PZBoardController::GIFT_DELAY + 0.3);
+    ASSERT_TRUE(Shown(gift));
+    Press("Button_Ok");
+    Seconds(1.1);
+    const int hints = engine.Module<PZGameState>().Hint(engine).GetValue();
+    EXPECT_GE(hints, PZBoardController::GIFT_MIN_HINT);
+    EXPECT_LE(hints, PZBoardController::GIFT_MAX_HINT);
+    EXPECT_EQ(TextOf("Text_Hint_Count"), std::to_string(hints));
+    Press("Button_Ok");
+    Seconds(0.5);
+    EXPECT_FALSE(Shown(gift));
+
+    Load(PZSceneNames::BOARD);
+    Seconds(PZBoardController::GIFT_DELAY + 0.5);
+    EXPECT_FALSE(Shown(gift));
+    EXPECT_EQ(engine.Module<PZGameState>().Hint(engine).GetValue(), hints);
+}
+
 TEST_F(PuzzleScenesTest, GoingHomeClosesTheOpenDialogFirstThenLoadsMainWithoutThePuzzleServices) {
     Load(PZSceneNames::WORLD_MAP);
     ASSERT_NE(engine.Find(PZNames::GAME_MASTER), nullptr);

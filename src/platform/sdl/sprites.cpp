@@ -442,7 +442,7 @@ void HomeShape(Pen& p, Color c) {
 }
 
 void LockShape(Pen& p, Color c) {
-    p.Arc({0.5f, 0.42f}, 0.13f, 0.22f, 180, 360, c);
+    p.Arc({0.5f, 0.46f}, 0.13f, 0.22f, 0, 180, c);
     p.Round(0.28f, 0.4f, 0.08f, 0.12f, 0.0f, c);
     p.Round(0.64f, 0.4f, 0.08f, 0.12f, 0.0f, c);
     p.Round(0.2f, 0.48f, 0.6f, 0.42f, 0.08f, c);
