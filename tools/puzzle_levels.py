@@ -30,12 +30,11 @@ WORLD_RULES = {
     4: dict(slots=(46, 66), sizes=(4, 6), blocked=(2, 6), extra=(1, 2)),
 }
 
-# The tray: 5 places a row, 189 units apart (3 columns), rows 145.5 units apart (2 rows); a piece
-# there is drawn at half size.
-TRAY_PER_ROW = 5
-TRAY_DX = 189.0
-TRAY_DY = 145.488
+# The tray: pieces drawn at half size, packed in reading order into rows no wider than the
+# canvas, each tile kept well apart from the tiles of other pieces.
 TRAY_SCALE = 0.5
+TRAY_LEFT, TRAY_RIGHT = 60.0, 1020.0
+TRAY_GAP = 1.7 * HEIGHT * TRAY_SCALE  # between tile centres of two pieces
 
 
 def centre(col, row):
@@ -254,19 +253,45 @@ def extra_piece(free, sizes, rng):
 
 
 def tray_places(pieces):
-    """Each piece's tray cell, so that its half-size picture sits in the middle of its place."""
-    rows = (len(pieces) + TRAY_PER_ROW - 1) // TRAY_PER_ROW
+    """Each piece's tray cell: the first place, row by row from the top and left to right, where
+    its half-size tiles keep their distance from the pieces placed before."""
+    placed = []  # (min x, max x, min y, max y, tiles) of each placed piece
     places = []
-    for k, piece in enumerate(pieces):
-        sx = 120.0 + TRAY_DX * (k % TRAY_PER_ROW)
-        sy = 110.0 + TRAY_DY * (rows - 1 - k // TRAY_PER_ROW)
+    top = 60
+    for piece in pieces:
         first = centre(*piece[0])
-        xs = [centre(*c)[0] - first[0] for c in piece]
-        ys = [centre(*c)[1] - first[1] for c in piece]
-        mid_x = (min(xs) + max(xs)) / 2 * TRAY_SCALE
-        mid_y = (min(ys) + max(ys)) / 2 * TRAY_SCALE
-        places.append(nearest_cell(sx - mid_x, sy - mid_y))
-    return places
+        offsets = [((centre(*c)[0] - first[0]) * TRAY_SCALE, (centre(*c)[1] - first[1]) * TRAY_SCALE)
+                   for c in piece]
+        place = None
+        for row in range(top, -200, -1):
+            for col in range(0, 24):
+                nx, ny = centre(col, row)
+                tiles = [(nx + dx, ny + dy) for dx, dy in offsets]
+                if min(x for x, _ in tiles) < TRAY_LEFT or max(x for x, _ in tiles) > TRAY_RIGHT:
+                    continue
+                if all(clear(tiles, other) for other in placed):
+                    place = (col, row)
+                    break
+            if place:
+                break
+        xs = [x for x, _ in tiles]
+        ys = [y for _, y in tiles]
+        placed.append((min(xs), max(xs), min(ys), max(ys), tiles))
+        places.append(place)
+    # Rows move freely (every column moves alike); start at row 0.
+    low = min(r for _, r in places)
+    return [(c, r - low) for c, r in places]
+
+
+def clear(tiles, other):
+    x0, x1, y0, y1, other_tiles = other
+    xs = [x for x, _ in tiles]
+    ys = [y for _, y in tiles]
+    if min(xs) > x1 + TRAY_GAP or max(xs) < x0 - TRAY_GAP or min(ys) > y1 + TRAY_GAP or \
+            max(ys) < y0 - TRAY_GAP:
+        return True
+    return all((ax - bx) ** 2 + (ay - by) ** 2 >= TRAY_GAP ** 2
+               for ax, ay in tiles for bx, by in other_tiles)
 
 
 def cell_text(cell):

@@ -32,6 +32,26 @@ bool KeepsShapeEverywhere(const HexBoard& board, const BoardPiece& piece) {
     return true;
 }
 
+// In the tray, at half size, no tile of one piece comes near a tile of another.
+bool TrayPiecesApart(const HexBoard& board) {
+    std::vector<std::pair<int, Vec2>> tiles;
+    for (const BoardPiece& piece : board.Pieces()) {
+        const Vec2 node = HexGrid::CellCentre(piece.bottomPosition);
+        for (Cell cell : piece.defaultPositions) {
+            const Vec2 offset = HexGrid::CellCentre(cell) - HexGrid::CellCentre(piece.center);
+            tiles.push_back({piece.id, node + offset * Const::SCALED_TILE});
+        }
+    }
+    const float apart = HexGrid::HEIGHT * Const::SCALED_TILE;  // one half-size cell
+    for (size_t i = 0; i < tiles.size(); ++i)
+        for (size_t j = i + 1; j < tiles.size(); ++j) {
+            const Vec2 d = tiles[i].second - tiles[j].second;
+            if (tiles[i].first != tiles[j].first && d.x * d.x + d.y * d.y < apart * apart)
+                return false;
+        }
+    return true;
+}
+
 struct Measure {
     int slots = 0;
     int pieces = 0;
@@ -62,6 +82,7 @@ Measure CheckLevel(int world, int level) {
         EXPECT_TRUE(board.Place(piece.id, piece.center)) << name << " piece " << piece.id;
     }
     EXPECT_TRUE(board.IsFull()) << name;
+    EXPECT_TRUE(TrayPiecesApart(board)) << name;
 
     // The solver finds a filling of its own, which the board's rules accept.
     const SolveResult solved = SolveLevel(*layout);
