@@ -17,16 +17,13 @@ namespace mb {
 
 void BuildBoardScene(Scene& scene) {
     Engine& engine = scene.GetEngine();
-    RegisterPZSceneDialogs(engine);
     if (!engine.HasTemplate(PZDialogTemplateName(DialogType::Complete)))
         RegisterPZBoardDialogs(engine);
     PZCanvasParts ui = BuildPZCanvas(scene);
     GameObject& content = *ui.content;
-    GameObject& root = scene.CreateObject("PZ_Board");
-    auto& ops = root.AddComponent<GameSwitcherOperations>();
-    auto& board = root.AddComponent<PZBoardController>();
-    board.sceneName = std::string(PZSceneNames::BOARD);
-    board.gameSwitcherOperations = &ops;
+    auto& board = AddPZController<PZBoardController>(scene, "PZ_Board", PZSceneNames::BOARD);
+    GameObject& root = board.GetGameObject();
+    board.gameSwitcherOperations = &root.AddComponent<GameSwitcherOperations>();
     const Handle<PZBoardController> self(&board);
 
     // Top bar.

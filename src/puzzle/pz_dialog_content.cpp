@@ -25,16 +25,22 @@ Handle<D> HandleOf(D& d) {
 
 // --- Standard dialogs ---
 
+// The answer buttons of a question, side by side at the card's foot.
+void AddAnswerButtons(GameObject& card, PZYesNoDialog& dialog, std::string_view yes, Color yesColor,
+                      std::string_view no, Color noColor) {
+    const Handle<PZYesNoDialog> self = HandleOf(dialog);
+    PZAddButton(card, "Button_Yes", {80, 70, 340, 150}, yesColor, "", yes, [self]() {
+        if (auto* d = self.Get()) d->OnYesClick();
+    });
+    PZAddButton(card, "Button_No", {480, 70, 340, 150}, noColor, "", no, [self]() {
+        if (auto* d = self.Get()) d->OnNoClick();
+    });
+}
+
 void BuildYesNo(GameObject& root) {
     auto& dialog = root.AddComponent<PZYesNoDialog>();
     GameObject& card = BuildDialogFrame(root, 620, pz_look::PURPLE, "", dialog);
-    const Handle<PZYesNoDialog> self = HandleOf(dialog);
-    PZAddButton(card, "Button_Yes", {80, 70, 340, 150}, pz_look::GREEN, "", "Yes", [self]() {
-        if (auto* d = self.Get()) d->OnYesClick();
-    });
-    PZAddButton(card, "Button_No", {480, 70, 340, 150}, pz_look::RED, "", "No", [self]() {
-        if (auto* d = self.Get()) d->OnNoClick();
-    });
+    AddAnswerButtons(card, dialog, "Yes", pz_look::GREEN, "No", pz_look::RED);
     FinishDialog(root, dialog);
 }
 
@@ -57,13 +63,7 @@ void BuildQuit(GameObject& root) {
         engine->Module<Prefs>().Save();
         engine->Module<Services>().Lifecycle().RequestQuit();
     };
-    const Handle<PZQuitGameDialog> self = HandleOf(dialog);
-    PZAddButton(card, "Button_Yes", {80, 70, 340, 150}, pz_look::RED, "", "Quit", [self]() {
-        if (auto* d = self.Get()) d->OnYesClick();
-    });
-    PZAddButton(card, "Button_No", {480, 70, 340, 150}, pz_look::GREEN, "", "Stay", [self]() {
-        if (auto* d = self.Get()) d->OnNoClick();
-    });
+    AddAnswerButtons(card, dialog, "Quit", pz_look::RED, "Stay", pz_look::GREEN);
     FinishDialog(root, dialog);
 }
 

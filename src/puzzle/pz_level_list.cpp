@@ -125,12 +125,10 @@ GameObject& BuildLevelButton(GameObject& page, PZLevelList& list, int pageIndex,
 }  // namespace
 
 void BuildLevelList(Scene& scene) {
-    RegisterPZSceneDialogs(scene.GetEngine());
     PZCanvasParts ui = BuildPZCanvas(scene);
     GameObject& content = *ui.content;
-    GameObject& root = scene.CreateObject("PZ_Level_List");
-    auto& list = root.AddComponent<PZLevelList>();
-    list.sceneName = std::string(PZSceneNames::LEVEL_LIST);
+    auto& list = AddPZController<PZLevelList>(scene, "PZ_Level_List", PZSceneNames::LEVEL_LIST);
+    GameObject& root = list.GetGameObject();
 
     // Title bar with the way back to the map.
     list.title = &PZAddTitle(content, "Title_Card", {200, 1640, 680, 140}, pz_look::PURPLE);

@@ -96,6 +96,8 @@ void PZButtonGotoScene::OnButtonClick() {
 // --- Canvas ---
 
 PZCanvasParts BuildPZCanvas(Scene& scene) {
+    if (!scene.GetEngine().HasTemplate(PZDialogTemplateName(DialogType::YesNo)))
+        RegisterPZDialogTemplates(scene.GetEngine());
     PZCanvasParts parts;
     GameObject& canvas = scene.CreateObject(std::string(PZNames::CANVAS));
     canvas.AddComponent<Canvas>().sortingOrder = 10;
@@ -121,11 +123,6 @@ PZCanvasParts BuildPZCanvas(Scene& scene) {
     GameObject& audio = scene.CreateObject(std::string(PZSound::SOURCE_OBJECT));
     audio.AddComponent<AudioSource>();
     return parts;
-}
-
-void RegisterPZSceneDialogs(Engine& engine) {
-    if (!engine.HasTemplate(PZDialogTemplateName(DialogType::YesNo)))
-        RegisterPZDialogTemplates(engine);
 }
 
 }  // namespace mb

@@ -71,9 +71,16 @@ struct PZCanvasParts {
 };
 
 // The scene's canvas: background, a content node, the dimming overlay and the dialog area over
-// it, the loading overlay on top; a sound source and the scene's controller on a root object.
+// it, the loading overlay on top, and a sound source. The dialogs every puzzle scene can show
+// are registered on first use.
 PZCanvasParts BuildPZCanvas(Scene& scene);
-// Registers the templates of the dialogs every puzzle scene can show.
-void RegisterPZSceneDialogs(Engine& engine);
+
+// The scene's controller on a root object of its own.
+template <class Controller>
+Controller& AddPZController(Scene& scene, std::string_view rootName, std::string_view sceneName) {
+    Controller& controller = scene.CreateObject(std::string(rootName)).AddComponent<Controller>();
+    controller.sceneName = std::string(sceneName);
+    return controller;
+}
 
 }  // namespace mb

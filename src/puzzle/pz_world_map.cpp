@@ -61,12 +61,10 @@ void AddHexCluster(GameObject& parent, Rect r, Color color) {
 }  // namespace
 
 void BuildWorldMap(Scene& scene) {
-    RegisterPZSceneDialogs(scene.GetEngine());
     PZCanvasParts ui = BuildPZCanvas(scene);
     GameObject& content = *ui.content;
-    GameObject& root = scene.CreateObject("PZ_World_Map");
-    auto& map = root.AddComponent<PZWorldMap>();
-    map.sceneName = std::string(PZSceneNames::WORLD_MAP);
+    auto& map = AddPZController<PZWorldMap>(scene, "PZ_World_Map", PZSceneNames::WORLD_MAP);
+    GameObject& root = map.GetGameObject();
 
     // Title.
     AddImage(content, "Title_Lip", {140, 1588, 800, 200}, "rounded",
