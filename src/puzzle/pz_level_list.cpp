@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/animator.h"
+#include "platform/engine/input.h"
 #include "puzzle/puzzle_const.h"
 #include "puzzle/puzzle_play.h"
 #include "puzzle/puzzle_prefs.h"
@@ -183,6 +184,22 @@ void BuildLevelList(Scene& scene) {
                                                 {x, 250, 50, 50}, "circle", pz_look::WHITE)
                                            .GetGameObject());
     }
+    // A press on the dots turns to the page of the dot under it.
+    constexpr Rect STRIP{420, 215, 80.0f * PAGES, 120};
+    GameObject& dots = ui_kit::Place(content, "Page_Dots", STRIP).GetGameObject();
+    dots.AddComponent<Image>("", Color{1, 1, 1, 0});
+    auto& dotStrip = dots.AddComponent<PZScrollViewContent>();
+    dotStrip.snapScroll = &pager;
+    dotStrip.numItems = PAGES;
+    const Handle<PZScrollViewContent> stripHandle(&dotStrip);
+    dots.AddComponent<Button>().onClick = [stripHandle](GameObject& o) {
+        PZScrollViewContent* s = stripHandle.Get();
+        if (!s) return;
+        Engine& e = o.GetEngine();
+        const Vec2 p = ScreenToCanvasPoint(ScreenOf(e), e.Module<Input>().PointerPosition());
+        const Rect r = o.GetComponent<RectTransform>()->WorldRect();
+        s->OnClickAt(p.x - r.x, r.width);
+    };
     pager.tabName =
         &AddText(content, "Text_Page", {340, 150, 400, 90}, "", 52, pz_look::WHITE, true);
     pager.tabNamePrefix = "Page ";

@@ -2,10 +2,12 @@
 // quit dialog.
 #include <string>
 
+#include "platform/engine/animator.h"
 #include "platform/engine/input.h"
 #include "puzzle/puzzle_const.h"
 #include "puzzle/puzzle_play.h"
 #include "puzzle/puzzle_prefs.h"
+#include "puzzle/pz_controls.h"
 #include "puzzle/pz_scene_root.h"
 #include "puzzle/pz_scenes.h"
 #include "puzzle/pz_screen_fader.h"
@@ -67,14 +69,14 @@ void BuildWorldMap(Scene& scene) {
     GameObject& root = map.GetGameObject();
 
     // Title.
-    AddImage(content, "Title_Lip", {140, 1588, 800, 200}, "rounded",
+    AddImage(content, "Title_Lip", {110, 1588, 760, 200}, "rounded",
              pz_look::Darker(pz_look::PURPLE));
     GameObject& title =
-        AddImage(content, "Title", {140, 1600, 800, 200}, "rounded", pz_look::PURPLE)
+        AddImage(content, "Title", {110, 1600, 760, 200}, "rounded", pz_look::PURPLE)
             .GetGameObject();
     AddImage(title, "Hex_Left", {30, 40, 120, 120}, "hexagon", pz_look::PieceColor(1));
-    AddImage(title, "Hex_Right", {650, 40, 120, 120}, "hexagon", pz_look::PieceColor(4));
-    AddText(title, "Text_Title", {150, 20, 500, 160}, "Hexa Puzzle", 88, pz_look::WHITE, true);
+    AddImage(title, "Hex_Right", {610, 40, 120, 120}, "hexagon", pz_look::PieceColor(4));
+    AddText(title, "Text_Title", {145, 20, 470, 160}, "Hexa Puzzle", 88, pz_look::WHITE, true);
 
     // The worlds, one card each.
     for (int w = 1; w <= Const::WORLD_COUNT; ++w) {
@@ -86,9 +88,9 @@ void BuildWorldMap(Scene& scene) {
                                              if (PZWorldMap* m = self.Get()) m->OpenWorld(w);
                                          });
         AddHexCluster(button, {40, 35, 170, 170}, pz_look::Darker(color, -0.0f));
-        AddText(button, "Text_World_Name", {250, 120, 420, 100},
+        AddText(button, "Text_World_Name", {230, 120, 400, 100},
                 std::string(Const::WORLD_NAME[w - 1]), 72, pz_look::WHITE, true);
-        AddText(button, "Text_World_Number", {250, 40, 420, 70}, "World " + std::to_string(w), 44,
+        AddText(button, "Text_World_Number", {230, 40, 400, 70}, "World " + std::to_string(w), 44,
                 Lerp(color, pz_look::WHITE, 0.75f));
         GameObject& pill =
             AddImage(button, "Progress_Pill", {640, 80, 190, 90}, "rounded", pz_look::WHITE)
@@ -97,6 +99,31 @@ void BuildWorldMap(Scene& scene) {
             &AddText(pill, "Text_World_Progress_" + std::to_string(w), {0, 0, 190, 90}, "0/60", 48,
                      pz_look::Darker(color, 0.3f), true);
     }
+
+    // The puzzle's own sound toggle.
+    GameObject& sound =
+        ui_kit::Place(content, "Button_Sound_Toggle", {900, 1625, 150, 150}).GetGameObject();
+    sound.AddComponent<Image>("circle", pz_look::WHITE);
+    sound.AddComponent<Animator>(FormButtonController());
+    GameObject& on =
+        ui_kit::AddImage(sound, "Sound_On", {25, 25, 100, 100}, "sound_on", pz_look::WHITE)
+            .GetGameObject();
+    GameObject& off =
+        ui_kit::AddImage(sound, "Sound_Off", {25, 25, 100, 100}, "sound_off", pz_look::WHITE)
+            .GetGameObject();
+    auto& toggle = sound.AddComponent<PZTButton>();
+    toggle.on = &on;
+    toggle.off = &off;
+    toggle.isOn = PZSound::Enabled(scene.GetEngine());
+    Engine* engine = &scene.GetEngine();
+    toggle.onToggled.Connect([engine](bool isOn) { PZSound::SetEnabled(*engine, isOn); });
+    const Handle<PZTButton> toggleHandle(&toggle);
+    sound.AddComponent<Button>().onClick = [toggleHandle](GameObject&) {
+        if (PZTButton* t = toggleHandle.Get()) {
+            t->GetComponent<Animator>()->Play("Click");
+            t->OnButtonClick();
+        }
+    };
 
     // Home to the cow game.
     auto& home = root.AddComponent<PZGoHome>();

@@ -13,6 +13,7 @@
 #include "puzzle/pz_scene_root.h"
 #include "puzzle/pz_scenes.h"
 #include "puzzle/pz_snap_scroll_rect.h"
+#include "puzzle/pz_sound.h"
 #include "yard/main_scene.h"
 
 namespace mb {
@@ -82,6 +83,13 @@ TEST_F(PuzzleScenesTest, TheLevelListOpensOnThePageOfTheCurrentLevel) {
     GameObject& locked = Object("Button_Level_26");
     EXPECT_FALSE(locked.GetComponent<Button>()->interactable);
     EXPECT_FALSE(locked.GetTransform().Find("Text_Level")->GetGameObject().ActiveSelf());
+    // A press on the third dot turns to the third page.
+    const Rect dots = Object("Page_Dots").GetComponent<RectTransform>()->WorldRect();
+    PressAt(Screen({dots.x + dots.width * 5 / 6, dots.y + dots.height / 2}));
+    Seconds(2);
+    EXPECT_EQ(engine.FindComponent<PZSnapScrollRect>()->index, 2);
+    engine.FindComponent<PZSnapScrollRect>()->SetPage(1);
+    Frames(1);
     Press("Button_Level_26");
     Seconds(0.6);
     EXPECT_EQ(SceneName(), PZSceneNames::LEVEL_LIST);
@@ -155,6 +163,39 @@ TEST_F(PuzzleScenesTest, LevelThreesGiftOpensIntoHintsOnlyTheFirstTime) {
     Seconds(PZBoardController::GIFT_DELAY + 0.5);
     EXPECT_FALSE(Shown(gift));
     EXPECT_EQ(engine.Module<PZGameState>().Hint(engine).GetValue(), hints);
+}
+
+TEST_F(PuzzleScenesTest, ButtonsSoundOnlyWhileTheGamesAndThePuzzlesSoundAreOn) {
+    Load(PZSceneNames::WORLD_MAP);
+    AudioSystem& audio = engine.Module<AudioSystem>();
+    const auto clicks = [&audio]() {
+        int n = 0;
+        for (const PlayedSound& p : audio.History()) n += p.source == PZSound::SOURCE_OBJECT;
+        return n;
+    };
+    struct Case {
+        bool gameSoundOff;
+        bool puzzleSound;
+        bool sounds;
+    };
+    for (const Case c :
+         {Case{false, true, true}, Case{true, true, false}, Case{false, false, false}}) {
+        Store().SetInt(MainPrefs::PREF_AUDIO_APP_STATE, c.gameSoundOff ? 1 : 0);
+        PZSound::SetEnabled(engine, c.puzzleSound);
+        const int before = clicks();
+        PZSound::Play(engine, PZSoundKind::Button);
+        EXPECT_EQ(clicks() - before, c.sounds ? 1 : 0)
+            << "game sound off " << c.gameSoundOff << ", puzzle sound " << c.puzzleSound;
+    }
+    // The toggle on the map flips the puzzle's own switch and shows it.
+    Store().SetInt(MainPrefs::PREF_AUDIO_APP_STATE, 0);
+    PZSound::SetEnabled(engine, true);
+    Load(PZSceneNames::WORLD_MAP);
+    EXPECT_TRUE(Shown("Sound_On"));
+    Press("Button_Sound_Toggle");
+    EXPECT_FALSE(PZSound::Enabled(engine));
+    EXPECT_TRUE(Shown("Sound_Off"));
+    EXPECT_FALSE(Shown("Sound_On"));
 }
 
 TEST_F(PuzzleScenesTest, GoingHomeClosesTheOpenDialogFirstThenLoadsMainWithoutThePuzzleServices) {
