@@ -15,6 +15,7 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/observables.h"
 #include "platform/store/prefs.h"
+#include "puzzle/pz_scenes.h"
 #include "switcher/game_switcher.h"
 #include "switcher/games_manager.h"
 #include "switcher/placeholder_scenes.h"
@@ -22,7 +23,6 @@
 #include "ui/loading_overlay.h"
 #include "yard/character_values.h"
 #include "yard/main.h"
-#include "puzzle/pz_scenes.h"
 #include "yard/main_scene.h"
 
 namespace mb {
