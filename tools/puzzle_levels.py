@@ -3,6 +3,7 @@
 cut into pieces, written as assets/Levels/World_W/Level_L.json in the game's level text form.
 
     tools/puzzle_levels.py [OUT_DIR]      (default: assets/Levels of this tree)
+    tools/puzzle_levels.py --check        exit 1 if the files differ from what it would write
 
 The same seed gives the same levels, so the files only change when this script does. Every board
 is cut from its own cells, so it is solvable by construction; tests/puzzle proves it again with
@@ -328,19 +329,34 @@ def make_level(world, level, rng, previous):
     return {"positions": "|".join(positions), "pieces": "|".join(texts)}
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "Levels")
+def level_files():
+    """(relative path, file text) of every level, in order."""
     rng = random.Random(SEED)
     previous = [None]  # the shape of the level before, so that two in a row differ
     for world in range(1, WORLDS + 1):
-        folder = os.path.join(out, "World_%d" % world)
-        os.makedirs(folder, exist_ok=True)
         for level in range(1, LEVELS + 1):
             data = make_level(world, level, rng, previous)
-            with open(os.path.join(folder, "Level_%d.json" % level), "w") as f:
-                json.dump(data, f, indent=1)
-                f.write("\n")
+            yield (os.path.join("World_%d" % world, "Level_%d.json" % level),
+                   json.dumps(data, indent=1) + "\n")
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    default = os.path.join(here, "..", "assets", "Levels")
+    if sys.argv[1:] == ["--check"]:
+        stale = []
+        for name, text in level_files():
+            path = os.path.join(default, name)
+            if not os.path.exists(path) or open(path).read() != text:
+                stale.append(name)
+        for name in stale:
+            print("differs from the generator: " + name)
+        sys.exit(1 if stale else 0)
+    out = sys.argv[1] if len(sys.argv) > 1 else default
+    for name, text in level_files():
+        os.makedirs(os.path.dirname(os.path.join(out, name)), exist_ok=True)
+        with open(os.path.join(out, name), "w") as f:
+            f.write(text)
     print("wrote %d levels to %s" % (WORLDS * LEVELS, os.path.normpath(out)))
 
 
