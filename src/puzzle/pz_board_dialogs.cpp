@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "core/game_switcher_operations.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/tween.h"
@@ -82,7 +84,7 @@ void BuildGift(GameObject& root) {
 void CompleteDialog::Start() {
     PZDialog::Start();
     const PZBoardController* board = PZBoardController::instance.Get();
-    if (Text* t = textCoins.Get()) t->text = "+" + std::to_string(board ? board->Coins : 0);
+    if (Text* t = textCoins.Get()) t->text = fmt::format("+{}", board ? board->Coins : 0);
     if (board)
         if (GameSwitcherOperations* ops = board->gameSwitcherOperations.Get())
             ops->ShowInterstitialAd(1);

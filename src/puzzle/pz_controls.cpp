@@ -1,8 +1,10 @@
 #include "puzzle/pz_controls.h"
 
 #include <algorithm>
-
 #include <cstdint>
+
+#include <fmt/format.h>
+
 #include "puzzle/pz_sound.h"
 
 namespace mb {
@@ -19,7 +21,7 @@ void PZCTextNumber::SetNumber(int value) {
 void PZUpDownNumber::SetNumber(int value) {
     number_ = value;
     if (Text* t = text.Get())
-        t->text = std::to_string(value) + (hasLimit ? "/" + std::to_string(max) : "");
+        t->text = hasLimit ? fmt::format("{}/{}", value, max) : std::to_string(value);
     onNumberChanged.Emit(value);
 }
 
