@@ -14,11 +14,12 @@ using ui_kit::AddText;
 namespace pz_look {
 
 Color PieceColor(int id) {
-    static constexpr Color COLORS[] = {Color::Rgb(255, 107, 107), Color::Rgb(255, 178, 62),
-                                       Color::Rgb(255, 217, 61),  Color::Rgb(107, 203, 119),
-                                       Color::Rgb(77, 150, 255),  Color::Rgb(155, 114, 242),
-                                       Color::Rgb(255, 128, 196), Color::Rgb(64, 201, 201),
-                                       Color::Rgb(176, 132, 92),  Color::Rgb(140, 214, 72)};
+    static constexpr Color COLORS[] = {
+        Color::Rgb(255, 107, 107), Color::Rgb(255, 178, 62), Color::Rgb(255, 217, 61),
+        Color::Rgb(107, 203, 119), Color::Rgb(77, 150, 255), Color::Rgb(155, 114, 242),
+        Color::Rgb(255, 128, 196), Color::Rgb(64, 201, 201), Color::Rgb(63, 81, 181),
+        Color::Rgb(194, 24, 91),   Color::Rgb(255, 112, 67), Color::Rgb(0, 150, 136),
+        Color::Rgb(176, 132, 92),  Color::Rgb(140, 214, 72)};
     constexpr int n = static_cast<int>(std::size(COLORS));
     return COLORS[((id % n) + n) % n];
 }

@@ -121,6 +121,45 @@ TEST_F(PuzzleScenesTest, APieceDraggedOntoItsPlaceStaysAndIsSavedAndOneOffTheBoa
     for (Cell c : piece.defaultPositions) EXPECT_FALSE(board.Play().Board().IsCovered(c));
 }
 
+TEST_F(PuzzleScenesTest, SolvingLevelSixtyByDraggingPaysAndItsNextGoesToTheMap) {
+    PZLevelController(PuzzleStore()).SetUnlockLevel(1, 60);
+    Store().SetInt(MainPrefs::PREF_COINS, 100);
+    engine.Module<PZGameState>().chosenLevel = 60;
+    Load(PZSceneNames::BOARD);
+    PZBoardController& board = *PZBoardController::instance.Get();
+    ASSERT_TRUE(board.HasLevel());
+    for (const BoardPiece& p : board.Play().Board().Pieces())
+        if (!p.isExtra) DragPiece(board, p.id, p.center);
+    EXPECT_TRUE(board.Play().Board().IsFull());
+    Seconds(3);
+    ASSERT_TRUE(Shown(PZDialogTemplateName(DialogType::Complete) + "(Clone)"));
+    EXPECT_EQ(TextOf("Text_Complete_Coins"), "+10");
+    EXPECT_EQ(Store().GetInt(MainPrefs::PREF_COINS), 110);
+    Press("Button_Next");
+    Seconds(0.6);
+    EXPECT_EQ(SceneName(), PZSceneNames::WORLD_MAP);
+    EXPECT_EQ(TextOf("Text_World_Progress_1"), "60/60");
+}
+
+TEST_F(PuzzleScenesTest, ThePauseDialogsReplaySendsEveryPieceBackAndLevelsLeavesTheBoard) {
+    PZBoardController& board = StartBoard();
+    const BoardPiece& piece = board.Play().Board().Piece(0);
+    DragPiece(board, 0, piece.center);
+    ASSERT_EQ(board.Play().Board().Piece(0).status, PieceStatus::OnBoard);
+    Press("Button_Pause");
+    Seconds(0.5);
+    Press("Button_Replay");
+    Seconds(0.5);
+    EXPECT_FALSE(Shown(PZDialogTemplateName(DialogType::Pause) + "(Clone)"));
+    EXPECT_NE(board.Play().Board().Piece(0).status, PieceStatus::OnBoard);
+    EXPECT_EQ(CanvasOf(Object("Piece_0")), board.TrayPoint(0));
+    Press("Button_Pause");
+    Seconds(0.5);
+    Press("Button_Levels");
+    Seconds(0.6);
+    EXPECT_EQ(SceneName(), PZSceneNames::LEVEL_LIST);
+}
+
 TEST_F(PuzzleScenesTest, TheHintButtonMarksAPieceOnlyWhileHintsAreLeft) {
     engine.Module<PZGameState>().Hint(engine).SetValue(1);
     StartBoard();
