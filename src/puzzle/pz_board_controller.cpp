@@ -28,7 +28,6 @@ using ui_kit::AddImage;
 constexpr Color SLOT = Color::Rgb(255, 255, 255, 150);
 constexpr Color SLOT_RIM = Color::Rgb(90, 60, 150, 120);
 constexpr Color BLOCKED = Color::Rgb(110, 90, 140);
-constexpr Color HIGHLIGHT = Color::Rgb(255, 244, 150);
 
 Vec2 TileOffset(const BoardPiece& p, size_t i) {
     return HexGrid::CellCentre(p.center + p.tilePositions[i]) - HexGrid::CellCentre(p.center);
@@ -301,7 +300,7 @@ void PZBoardController::Highlight(const std::vector<Cell>& cells) {
         if (Image* i = image.Get()) i->color = SLOT;
     for (Cell c : cells)
         if (auto it = slotImages_.find(c); it != slotImages_.end())
-            if (Image* i = it->second.Get()) i->color = HIGHLIGHT;
+            if (Image* i = it->second.Get()) i->color = SLOT_HIGHLIGHT;
 }
 
 // --- Hints, replay, solve ---

@@ -24,6 +24,8 @@ class PZBoardController : public PZBaseController {
     static constexpr float GIFT_DELAY = 0.5f;
     static constexpr int GIFT_MIN_HINT = 1;
     static constexpr int GIFT_MAX_HINT = 3;
+    // The colour of the slots a held piece would cover if let go now.
+    static constexpr Color SLOT_HIGHLIGHT = Color::Rgb(255, 244, 150);
 
     static Handle<PZBoardController> instance;
     // Published for the play-script driver: how many pieces lie on the board.

@@ -50,8 +50,9 @@ class PuzzleScenesTest : public GameTest {
     Vec2 Screen(Vec2 canvas) { return CanvasToScreenPoint(ScreenOf(engine), canvas); }
     Vec2 CanvasOf(GameObject& o) { return o.GetComponent<RectTransform>()->anchoredPosition; }
 
-    // Presses on the piece's centre tile and steers it until that tile lies on `cell`.
-    void DragPiece(PZBoardController& board, int id, Cell cell) {
+    // Presses on the piece's centre tile and steers it until that tile lies on `cell`; the
+    // finger stays down.
+    Vec2 HoldPieceOver(PZBoardController& board, int id, Cell cell) {
         GameObject& piece = Object("Piece_" + std::to_string(id));
         Vec2 finger = CanvasOf(piece);
         const Vec2 target = board.CellPoint(cell);
@@ -62,9 +63,18 @@ class PuzzleScenesTest : public GameTest {
             In().QueuePointerMove(Screen(finger));
             Frames(1);
         }
+        return finger;
+    }
+    void DragPiece(PZBoardController& board, int id, Cell cell) {
+        const Vec2 finger = HoldPieceOver(board, id, cell);
         In().QueuePointerUp(Screen(finger));
         Frames(1);
         Seconds(0.4);
+    }
+    Color SlotColor(Cell c) {
+        return Object("Slot_" + std::to_string(c.col) + "_" + std::to_string(c.row))
+            .GetComponent<Image>()
+            ->color;
     }
 };
 
@@ -110,7 +120,15 @@ TEST_F(PuzzleScenesTest, APieceDraggedOntoItsPlaceStaysAndIsSavedAndOneOffTheBoa
     EXPECT_EQ(CanvasOf(Object("Piece_0")), tray);
     EXPECT_FLOAT_EQ(Object("Piece_0").GetTransform().LocalScale().x, board.TrayScale());
 
-    DragPiece(board, 0, piece.center);
+    // Held over its place, the slots it would cover light up; let go, they are plain again.
+    const Vec2 finger = HoldPieceOver(board, 0, piece.center);
+    for (Cell c : piece.defaultPositions)
+        EXPECT_EQ(SlotColor(c), PZBoardController::SLOT_HIGHLIGHT);
+    In().QueuePointerUp(Screen(finger));
+    Frames(1);
+    Seconds(0.4);
+    for (Cell c : piece.defaultPositions)
+        EXPECT_NE(SlotColor(c), PZBoardController::SLOT_HIGHLIGHT);
     EXPECT_EQ(board.Play().Board().Piece(0).status, PieceStatus::OnBoard);
     EXPECT_EQ(CanvasOf(Object("Piece_0")), board.CellPoint(piece.center));
     EXPECT_FLOAT_EQ(Object("Piece_0").GetTransform().LocalScale().x, board.BoardScale());
