@@ -1,8 +1,9 @@
 #include "app/game_scenes.h"
 #include "app/showcase_scene.h"
 #include "coop/coop.h"
-#include "farm/farm.h"
 #include "egg/egg_scene.h"
+#include "farm/farm.h"
+#include "puzzle/pz_scenes.h"
 #include "switcher/placeholder_scenes.h"
 #include "walk/walk.h"
 #include "xo/xo.h"
@@ -20,6 +21,7 @@ void RegisterGameScenes(Engine& engine) {
     RegisterWalkScene(engine);
     RegisterFarmScene(engine);
     RegisterEggScene(engine);
+    RegisterPuzzleScenes(engine);
     // The side scenes that have no scene of their own yet come as placeholders.
     RegisterPlaceholderScenes(engine);
     RegisterXOPanel(engine);

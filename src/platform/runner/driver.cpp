@@ -244,6 +244,41 @@ std::optional<Vec2> PlayDriver::TargetPoint(const std::string& name, std::string
     return ColliderPoint(name, error);
 }
 
+std::optional<Vec2> PlayDriver::ElementPoint(const std::string& name, std::string& error) {
+    GameObject* o = session_->GetEngine().Find(name);
+    if (o)
+        if (auto* rect = o->GetComponent<RectTransform>()) return ScreenPointOf(*rect);
+    return ColliderPoint(name, error);
+}
+
+bool PlayDriver::DropOnto(const std::string& name, Vec2 from, Vec2 target, int64_t steps,
+                          std::string& error) {
+    // The dragged thing may lag or float off the finger (a piece held above it), so every step
+    // aims the finger by where the thing is now, not where it started.
+    constexpr int SETTLE_FRAMES = 30;
+    Vec2 finger = from;
+    PointerDown(finger);
+    Frames(1);
+    steps = std::max<int64_t>(1, steps);
+    for (int64_t i = 0; i < steps + SETTLE_FRAMES && !stopped_; ++i) {
+        std::optional<Vec2> now = ElementPoint(name, error);
+        if (!now) {
+            PointerUp(finger);
+            Frames(1);
+            return false;
+        }
+        const Vec2 left = target - *now;
+        if (i >= steps && left.Length() < 0.5f) break;
+        const float share = i < steps ? 1.0f / static_cast<float>(steps - i) : 1.0f;
+        finger = finger + left * share;
+        PointerMove(finger);
+        Frames(1);
+    }
+    PointerUp(finger);
+    Frames(1);
+    return true;
+}
+
 void PlayDriver::Gesture(Vec2 from, Vec2 delta, int64_t steps) {
     PointerDown(from);
     Frames(1);
@@ -387,6 +422,16 @@ std::optional<PlayDriver::Failure> PlayDriver::Execute(const ScriptLine& line) {
         if (!steps || !dx || !dy) return cannot("bad number in " + cmd);
         Vec2 delta = ReferenceToScreen({*dx, *dy}) - ReferenceToScreen({0, 0});
         Gesture(*p, delta, *steps);
+        return std::nullopt;
+    }
+    if (cmd == "drop") {
+        if (!needs(4)) return cannot("drop NAME TARGET S");
+        auto from = ElementPoint(w[1], error);
+        auto to = from ? ElementPoint(w[2], error) : std::nullopt;
+        auto steps = FramesFor(w[3]);
+        if (!from || !to) return cannot(error);
+        if (!steps) return cannot("bad seconds in drop");
+        if (!DropOnto(w[1], *from, *to, *steps, error)) return cannot(error);
         return std::nullopt;
     }
     if (cmd == "pointer") {
