@@ -4,7 +4,6 @@
 #include "egg/egg_scene.h"
 #include "farm/farm.h"
 #include "puzzle/pz_scenes.h"
-#include "switcher/placeholder_scenes.h"
 #include "walk/walk.h"
 #include "xo/xo.h"
 #include "yard/main_scene.h"
@@ -22,8 +21,6 @@ void RegisterGameScenes(Engine& engine) {
     RegisterFarmScene(engine);
     RegisterEggScene(engine);
     RegisterPuzzleScenes(engine);
-    // The side scenes that have no scene of their own yet come as placeholders.
-    RegisterPlaceholderScenes(engine);
     RegisterXOPanel(engine);
     // Every drawable kind on one screen, for looking at the renderer: --scene Showcase.
     RegisterShowcaseScene(engine, SHOWCASE_BUILD_INDEX);
