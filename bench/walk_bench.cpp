@@ -56,11 +56,14 @@ void BM_WalkFrame(benchmark::State& state) {
         state.SkipWithError("the camera intro did not end");
         return;
     }
+    // Looked up once a run: a search of the scene each frame would be timed with the frame.
+    GameManagerPlay* manager = &run.Manager();
     for (auto _ : state) {
         // Every pickup and animal stays on the course: a new run before the first is taken.
-        if (run.Manager().Coins > 0 || run.Manager().Stars > 0) {
+        if (manager->Coins > 0 || manager->Stars > 0) {
             state.PauseTiming();
             run.StartWalking();
+            manager = &run.Manager();
             state.ResumeTiming();
         }
         run.session->Frame(FRAME);

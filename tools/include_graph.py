@@ -21,8 +21,8 @@ LAYERS = [
     ["platform/sdl"],
     ["core"],
     ["outreach", "ui", "cow", "shop", "switcher"],
-    # Side games: on core and ui only.
-    ["xo", "farm", "coop", "walk", "egg"],
+    # Side games: on core and ui only; the ads on core and ui too, reached by the yard.
+    ["xo", "farm", "coop", "walk", "egg", "ads"],
     ["yard"],
     ["app"],
 ]

@@ -1,9 +1,9 @@
 #include "app/game_scenes.h"
 #include "app/showcase_scene.h"
 #include "coop/coop.h"
-#include "farm/farm.h"
 #include "egg/egg_scene.h"
-#include "switcher/placeholder_scenes.h"
+#include "farm/farm.h"
+#include "puzzle/pz_scenes.h"
 #include "walk/walk.h"
 #include "xo/xo.h"
 #include "yard/main_scene.h"
@@ -20,8 +20,7 @@ void RegisterGameScenes(Engine& engine) {
     RegisterWalkScene(engine);
     RegisterFarmScene(engine);
     RegisterEggScene(engine);
-    // The side scenes that have no scene of their own yet come as placeholders.
-    RegisterPlaceholderScenes(engine);
+    RegisterPuzzleScenes(engine);
     RegisterXOPanel(engine);
     // Every drawable kind on one screen, for looking at the renderer: --scene Showcase.
     RegisterShowcaseScene(engine, SHOWCASE_BUILD_INDEX);

@@ -5,6 +5,7 @@
 
 #include "coop/coop_content.h"
 #include "coop/main_prefs_coop.h"
+#include "core/banner_space.h"
 #include "core/palette.h"
 #include "platform/engine/canvas.h"
 #include "ui/hint.h"
@@ -107,8 +108,11 @@ CoopCanvasParts BuildCoopCanvas(Scene& scene) {
     parts.canvas = &canvas;
     RectTransform& safe = Place(canvas, P::SAFE_AREA, {0, 0, REFERENCE_WIDTH, REFERENCE_HEIGHT});
     safe.Stretch();
-    BuildCoins(canvas, parts);
-    BuildEggs(canvas, parts);
+    // The counters move down under a banner once one shows.
+    RectTransform& header = AddBannerHeader(canvas);
+    parts.header = &header;
+    BuildCoins(header.GetGameObject(), parts);
+    BuildEggs(header.GetGameObject(), parts);
     BuildBack(canvas);
     RectTransform& forms = Place(canvas, P::FORMS_AREA, {0, 0, REFERENCE_WIDTH, REFERENCE_HEIGHT});
     forms.Stretch();

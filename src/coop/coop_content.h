@@ -29,6 +29,7 @@ struct CoopCanvasParts {
     Text* textEggs = nullptr;
     Animator* animatorEggs = nullptr;
     RectTransform* forms = nullptr;
+    RectTransform* header = nullptr;  // the counters along the top
     GameObject* loading = nullptr;
     GameObject* hintHolder = nullptr;
     GameObject* hintPanel = nullptr;

@@ -8,6 +8,7 @@
 #include "coop/hint_coop.h"
 #include "coop/main_coop.h"
 #include "coop/main_prefs_coop.h"
+#include "core/banner_space.h"
 #include "core/game_sounds.h"
 #include "core/game_switcher_operations.h"
 #include "platform/engine/audio.h"
@@ -83,6 +84,10 @@ void BuildCoopScene(Scene& scene) {
     WireForms(forms, canvas, *main.hint.Get());
     main.formsManager = &forms;
     main.bannerAdMiniGame = &root.AddComponent<GameSwitcherOperations>();
+    BannerAdMiniGame& space = root.AddComponent<BannerAdMiniGame>();
+    space.transformHeader = canvas.header;
+    space.y = BANNER_ROOM;
+    main.bannerSpace = &space;
 }
 
 }  // namespace

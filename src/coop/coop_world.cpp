@@ -31,11 +31,15 @@ constexpr Color EGG_BROWN = Color::Rgb(244, 214, 176);
 constexpr Color MARKER = Color::Rgb(112, 200, 96);
 constexpr Color MARKER_RING = Color::Rgb(255, 255, 255);
 constexpr Color WINDOW = Color::Rgb(170, 220, 255);
-constexpr Color SKY = Color::Rgb(180, 226, 250);
 
 constexpr float NEST_X[3] = {-1.45f, 0, 1.45f};
-constexpr float SHELF_Y[3] = {3.55f, 2.05f, 0.55f};
+constexpr float SHELF_Y[3] = {4.3f, 2.8f, 1.3f};
 constexpr float NEST_Z = 1.0f;
+// The floor is the ground (height 0), which the renderer paints before anything standing, so the
+// wall, its planks and the beams start at it: reaching below it they would cover the straw.
+constexpr float FLOOR_Y = 0;
+constexpr float WALL_HEIGHT = 9;
+constexpr float WALL_MIDDLE = FLOOR_Y + WALL_HEIGHT / 2;
 // Eggs sit under a small node so that they start with a local x scale well above the count
 // threshold: the shrink from 60 to 6 is a flight of about two thirds of a second.
 constexpr float EGG_HOLDER_SCALE = 0.0055f;
@@ -54,30 +58,36 @@ Vec3 NestAt(int place) {
 
 void BuildCamera(Scene& scene) {
     GameObject& cam = scene.CreateObject(std::string(P::MAIN_CAMERA));
-    cam.GetTransform().SetLocalPosition({0, 2.65f, -6.2f});
+    cam.GetTransform().SetLocalPosition({0, 3.4f, -6.2f});
     cam.GetTransform().SetLocalEulerAngles({4, 0, 0});
     cam.SetTag(Camera::MAIN_CAMERA_TAG);
     Camera& camera = cam.AddComponent<Camera>();
     camera.fieldOfView = 60;
-    camera.backgroundColor = SKY;
+    // The room fills the whole view; behind it is the wall's own colour, so that a hair-line gap
+    // between two triangles of the big back wall never shows a light seam.
+    camera.backgroundColor = WALL;
     camera.fitCanvas = true;
 }
 
 void BuildRoom(Scene& scene) {
     GameObject& room = scene.CreateObject("Coop_Room");
-    Prop(room, "Back_Wall", Primitive::Box, WALL, {0, 2.5f, 1.9f}, {9, 9, 0.2f});
+    Prop(room, "Back_Wall", Primitive::Box, WALL, {0, WALL_MIDDLE, 1.9f}, {9, WALL_HEIGHT, 0.2f});
     for (int i = 0; i < 7; ++i)
         Prop(room, "Plank_" + std::to_string(i), Primitive::Box, WALL_PLANK,
-             {-3.6f + 1.2f * static_cast<float>(i), 2.5f, 1.78f}, {0.05f, 9, 0.04f});
-    Prop(room, "Window", Primitive::Box, WINDOW, {0, 5.0f, 1.76f}, {1.6f, 0.7f, 0.05f}).unlit =
+             {-3.6f + 1.2f * static_cast<float>(i), WALL_MIDDLE, 1.78f},
+             {0.05f, WALL_HEIGHT, 0.04f});
+    Prop(room, "Window", Primitive::Box, WINDOW, {0, 5.75f, 1.76f}, {1.6f, 0.7f, 0.05f}).unlit =
         true;
-    Prop(room, "Window_Bar", Primitive::Box, BEAM, {0, 5.0f, 1.72f}, {0.08f, 0.74f, 0.05f});
-    Prop(room, "Beam_Left", Primitive::Box, BEAM, {-2.45f, 2.5f, 1.3f}, {0.22f, 9, 0.22f});
-    Prop(room, "Beam_Right", Primitive::Box, BEAM, {2.45f, 2.5f, 1.3f}, {0.22f, 9, 0.22f});
+    Prop(room, "Window_Bar", Primitive::Box, BEAM, {0, 5.75f, 1.72f}, {0.08f, 0.74f, 0.05f});
+    Prop(room, "Beam_Left", Primitive::Box, BEAM, {-2.45f, WALL_MIDDLE, 1.3f},
+         {0.22f, WALL_HEIGHT, 0.22f});
+    Prop(room, "Beam_Right", Primitive::Box, BEAM, {2.45f, WALL_MIDDLE, 1.3f},
+         {0.22f, WALL_HEIGHT, 0.22f});
     for (int s = 0; s < 3; ++s)
         Prop(room, "Shelf_" + std::to_string(s), Primitive::Box, SHELF,
-             {0, SHELF_Y[s] - 0.08f, NEST_Z}, {4.7f, 0.14f, 1.3f});
-    GameObject& floor = Group(room, "Coop_Floor", {0, -0.75f, 0});
+             {0, SHELF_Y[s] - 0.08f, NEST_Z}, {4.7f, 0.14f, 1.3f})
+            .castShadow = false;  // blobs of shelved things on the floor would look lost
+    GameObject& floor = Group(room, "Coop_Floor", {0, FLOOR_Y, 0});
     Prop(floor, "Floor", Primitive::Plane, FLOOR, {0, 0, 0}, {12, 1, 8}).castShadow = false;
     for (int i = 0; i < 9; ++i)
         Prop(
@@ -93,9 +103,12 @@ void BuildRoom(Scene& scene) {
 GameObject& BuildNest(GameObject& parent, int place) {
     GameObject& nest =
         Group(parent, std::string(P::PREFIX_NEST) + std::to_string(place), NestAt(place));
-    Prop(nest, "Nest_Bowl", Primitive::Cylinder, NEST, {0, 0.12f, 0}, {1.05f, 0.24f, 0.95f});
-    Prop(nest, "Nest_Rim", Primitive::Cylinder, NEST_RIM, {0, 0.24f, 0}, {1.1f, 0.06f, 1.0f});
-    Prop(nest, "Nest_Straw", Primitive::Cylinder, STRAW, {0, 0.26f, 0}, {0.86f, 0.04f, 0.78f});
+    MeshRenderer* parts[] = {
+        &Prop(nest, "Nest_Bowl", Primitive::Cylinder, NEST, {0, 0.12f, 0}, {1.05f, 0.24f, 0.95f}),
+        &Prop(nest, "Nest_Rim", Primitive::Cylinder, NEST_RIM, {0, 0.24f, 0}, {1.1f, 0.06f, 1.0f}),
+        &Prop(nest, "Nest_Straw", Primitive::Cylinder, STRAW, {0, 0.26f, 0},
+              {0.86f, 0.04f, 0.78f})};
+    for (MeshRenderer* part : parts) part->castShadow = false;  // on a shelf, like the shelves
     GameObject& eggs = Group(nest, "Nest_Eggs_" + std::to_string(place), {0, 0.34f, -0.05f});
     eggs.GetTransform().SetLocalScale({EGG_HOLDER_SCALE, EGG_HOLDER_SCALE, EGG_HOLDER_SCALE});
     return eggs;
@@ -149,10 +162,12 @@ void BuildMarker(GameObject& parent, int place) {
                                NestAt(place) + Vec3{0, 0.75f, -0.3f});
     Prop(marker, "Marker_Disc", Primitive::Sphere, MARKER, {}, {0.7f, 0.7f, 0.08f}).castShadow =
         false;
-    Prop(marker, "Marker_Plus_H", Primitive::Box, MARKER_RING, {0, 0, -0.05f}, {0.4f, 0.1f, 0.04f})
-        .unlit = true;
-    Prop(marker, "Marker_Plus_V", Primitive::Box, MARKER_RING, {0, 0, -0.05f}, {0.1f, 0.4f, 0.04f})
-        .unlit = true;
+    for (const auto& [name, size] : {std::pair{"Marker_Plus_H", Vec3{0.4f, 0.1f, 0.04f}},
+                                     std::pair{"Marker_Plus_V", Vec3{0.1f, 0.4f, 0.04f}}}) {
+        MeshRenderer& bar = Prop(marker, name, Primitive::Box, MARKER_RING, {0, 0, -0.05f}, size);
+        bar.unlit = true;
+        bar.castShadow = false;
+    }
     BoxCollider& box = marker.AddComponent<BoxCollider>();
     box.center = {0, -0.25f, 0.2f};
     box.size = {1.2f, 1.2f, 0.6f};
@@ -182,7 +197,8 @@ std::shared_ptr<const AnimatorController> WalkerStates() {
 }
 
 void BuildWalkers(GameObject& walkers) {
-    const Vec3 at[] = {{-0.8f, -0.75f, -2.4f}, {0.8f, -0.75f, -2.0f}};
+    // Under the bottom shelf, right of the Home button, where the whole hen is in view.
+    const Vec3 at[] = {{0.1f, FLOOR_Y, -0.2f}, {1.45f, FLOOR_Y, 0.3f}};
     for (int i = 0; i < 2; ++i) {
         GameObject& spot = Group(walkers, "Walker_Spot_" + std::to_string(i), at[i]);
         GameObject& hen = Group(spot, "Walker_" + std::to_string(i), {});
@@ -216,7 +232,7 @@ CoopWorldParts BuildCoopWorld(Scene& scene) {
     BuildWalkers(walkers);
     // Up by the egg counter at the top right of the screen, nearer the eye than the nests.
     GameObject& target = scene.CreateObject(std::string(P::EGG_TARGET));
-    target.GetTransform().SetLocalPosition({1.05f, 4.8f, -2.4f});
+    target.GetTransform().SetLocalPosition({1.05f, 5.55f, -2.4f});
     parts.chickensInNest = &chickens;
     parts.chickensInCoop = &walkers;
     parts.buyPlaces = &markers;

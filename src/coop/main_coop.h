@@ -13,6 +13,7 @@ class EventsManagerCoop;
 class HintCoop;
 class AudioManagerCoop;
 class GameSwitcherOperations;
+class BannerAdMiniGame;
 
 class MainCoop : public Component {
   public:
@@ -23,6 +24,8 @@ class MainCoop : public Component {
     Handle<AudioManagerCoop> audioManager;
     // Stands for the mini-game banner: it reaches the ads the main scene left running.
     Handle<GameSwitcherOperations> bannerAdMiniGame;
+    // Moves the counters down under the banner.
+    Handle<BannerAdMiniGame> bannerSpace;
 
     void Start() override;
     void Update() override;

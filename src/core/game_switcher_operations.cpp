@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ad_requests.h"
 #include "core/main_prefs.h"
 #include "core/stored_numbers.h"
 #include "platform/engine/engine.h"
@@ -16,16 +17,22 @@ void GameSwitcherOperations::OnEnable() {
     if (ads == nullptr) Log("{}", TEXT_NOT_MAIN_SCENE);
 }
 
-void GameSwitcherOperations::PlayVideoAd(uint8_t /*type*/) {}
+void GameSwitcherOperations::PlayVideoAd(uint8_t type) {
+    if (AdRequests* ads = AdRequestsOn(adsObject.Get())) ads->PlayVideoAdFromAnotherScene(type);
+}
 
-void GameSwitcherOperations::ShowInterstitialAd(float /*seconds*/) {}
+void GameSwitcherOperations::ShowInterstitialAd(float seconds) {
+    if (AdRequests* ads = AdRequestsOn(adsObject.Get())) ads->ShowInterstitialAfterWhile(seconds);
+}
 
 bool GameSwitcherOperations::IsBannerAdLoaded() const {
-    return false;
+    const AdRequests* ads = AdRequestsOn(adsObject.Get());
+    return ads != nullptr && ads->IsBannerAdLoaded();
 }
 
 bool GameSwitcherOperations::IsVideoAdLoaded() const {
-    return false;
+    const AdRequests* ads = AdRequestsOn(adsObject.Get());
+    return ads != nullptr && ads->IsVideoAdLoaded();
 }
 
 void GameSwitcherOperations::UpdateCoins(int coinsCount, bool increase) {

@@ -22,7 +22,7 @@ class GameSwitcherOperations : public Component {
 
     bool IsAdsObjInitialized() const { return adsObject.Alive(); }
 
-    // --- Ads: no ad network is wired to the ads object yet, so these do nothing ---
+    // --- Ads: each does nothing (or answers false) without the ads object ---
     void PlayVideoAd(uint8_t type);
     void ShowInterstitialAd(float seconds);
     bool IsBannerAdLoaded() const;

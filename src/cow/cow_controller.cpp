@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/ad_requests.h"
 #include "core/character_audio_manager.h"
 #include "core/pet_record.h"
 #include "platform/engine/camera.h"
@@ -360,6 +361,8 @@ void CowController::SleepStart() {
     activityChanged.Emit();
     if (ParticleSystem* zzz = particleZzz.Get()) zzz->Play();
     CheckForSleepVideoAdButton();
+    if (AdRequests* ads = FindAdRequests(GetEngine()))
+        ads->ShowInterstitialAfterWhile(INTERSTITIAL_AFTER_SLEEP_START);
 }
 
 void CowController::ForceSleep() {
@@ -399,6 +402,8 @@ Routine CowController::IWakeUp() {
     record->IsSleeping = false;
     CowIdle();
     activityChanged.Emit();
+    if (AdRequests* ads = FindAdRequests(GetEngine()))
+        ads->ShowInterstitialAfterWhile(INTERSTITIAL_AFTER_WAKE_UP);
 }
 
 void CowController::StartMoonlightParticles(bool start) {

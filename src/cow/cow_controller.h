@@ -27,6 +27,9 @@ class PetRecord;
 class CowController : public Component {
   public:
     // --- Idle, touch, drink, eat, sleep states of the cow ---
+    // Delays of the interstitial asked for when the cow falls asleep and when she is awake.
+    static constexpr float INTERSTITIAL_AFTER_SLEEP_START = 2.0f;
+    static constexpr float INTERSTITIAL_AFTER_WAKE_UP = 1.0f;
     static constexpr std::string_view COW_BREATH_0 = "Breath_0";
     static constexpr std::string_view COW_BREATH_1 = "Breath_1";
     static constexpr std::string_view COW_BREATH_2 = "Breath_2";

@@ -3,6 +3,7 @@
 // prompts after a level and the back form that asks whether to go home.
 #include <string>
 
+#include "core/banner_space.h"
 #include "core/palette.h"
 #include "egg/egg_content.h"
 #include "egg/main_prefs_egg.h"
@@ -191,9 +192,12 @@ EggCanvasParts BuildEggCanvas(Scene& scene) {
     GameObject& canvas = scene.CreateObject(std::string(N::CANVAS));
     canvas.AddComponent<Canvas>().sortingOrder = 10;
     parts.canvas = &canvas;
-    BuildTitle(canvas, parts);
-    BuildProgress(canvas, parts);
-    BuildCounters(canvas, parts);
+    // What runs along the top moves down under a banner once one shows.
+    RectTransform& header = AddBannerHeader(canvas);
+    parts.header = &header;
+    BuildTitle(header.GetGameObject(), parts);
+    BuildProgress(header.GetGameObject(), parts);
+    BuildCounters(header.GetGameObject(), parts);
     BuildEndOfLevel(canvas, parts);
     BuildBackButton(canvas, parts);
     RectTransform& forms = Place(canvas, "Forms", {0, 0, REFERENCE_WIDTH, REFERENCE_HEIGHT});

@@ -61,6 +61,7 @@ struct EggCanvasParts {
     Text* coins = nullptr;
     Text* score = nullptr;
     RectTransform* formsArea = nullptr;
+    RectTransform* header = nullptr;
     GameObject* loading = nullptr;
     std::vector<Animator*> buttons;
 };

@@ -1,5 +1,6 @@
 #include "egg/egg_scene.h"
 
+#include "core/banner_space.h"
 #include "core/game_switcher_operations.h"
 #include "egg/egg_content.h"
 #include "egg/game_manager_egg.h"
@@ -74,6 +75,10 @@ void BuildEggScene(Scene& scene) {
     main.formsManager = &forms;
     main.eventsManager = &events;
     main.canvas = ui.canvas;
+    BannerAdMiniGame& banner = root.AddComponent<BannerAdMiniGame>();
+    banner.transformHeader = ui.header;
+    banner.y = BANNER_ROOM;
+    main.bannerAdMiniGame = &banner;
 }
 
 }  // namespace

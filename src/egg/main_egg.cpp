@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/banner_space.h"
 #include "egg/game_manager_egg.h"
 #include "egg/main_prefs_egg.h"
 
@@ -41,7 +42,7 @@ void MainEgg::Start() {
         gameManager->Initialize(*this);
     }
     if (eventsManager) eventsManager->Initialize(*this);
-    // No mini-game banner is wired to the ads object yet.
+    if (bannerAdMiniGame) bannerAdMiniGame->Initialize();
 }
 
 }  // namespace mb

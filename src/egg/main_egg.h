@@ -9,6 +9,7 @@ namespace mb {
 
 class GameManagerEgg;
 class MainEgg;
+class BannerAdMiniGame;
 
 class FormsManagerEgg : public FormsManager {
   public:
@@ -32,6 +33,7 @@ class MainEgg : public Component {
     FormsManagerEgg* formsManager = nullptr;
     EventsManagerEgg* eventsManager = nullptr;
     Handle<GameObject> canvas;  // where the dispatcher's buttons are
+    BannerAdMiniGame* bannerAdMiniGame = nullptr;
 
     void Start() override;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/banner_space.h"
 #include "core/character_audio_manager.h"
 #include "core/palette.h"
 #include "core/world_kit.h"
@@ -369,13 +370,19 @@ void BuildCanvas(Scene& scene, MainFarm& root, GameManagerFarm& farm, EventsMana
                  FormsManagerFarm& forms, HintFarm& hint) {
     GameObject& canvas = scene.CreateObject("Canvas_Farm");
     canvas.AddComponent<Canvas>();
-    // Top bar: coins and the water gauge.
-    AddImage(canvas, "Bar_Coins", {40, 1760, 440, 120}, "rounded", PANEL);
-    AddImage(canvas, "Icon_Coins", {56, 1772, 96, 96}, "coin", WHITE);
-    farm.textCoins = &AddText(canvas, "Text_Coins", {160, 1760, 300, 120}, "0", 64, INK, true);
-    AddImage(canvas, "Bar_Water", {520, 1760, 520, 120}, "rounded", PANEL);
-    AddImage(canvas, "Icon_Water", {536, 1772, 96, 96}, "water", WHITE);
-    GameObject& gauge = Place(canvas, "Slider_Water", {650, 1800, 220, 40}).GetGameObject();
+    // Top bar: coins and the water gauge, moved down under a banner once one shows.
+    RectTransform& header = AddBannerHeader(canvas);
+    GameObject& top = header.GetGameObject();
+    BannerAdMiniGame& banner = root.GetGameObject().AddComponent<BannerAdMiniGame>();
+    banner.transformHeader = &header;
+    banner.y = BANNER_ROOM;
+    root.bannerAdMiniGame = &banner;
+    AddImage(top, "Bar_Coins", {40, 1760, 440, 120}, "rounded", PANEL);
+    AddImage(top, "Icon_Coins", {56, 1772, 96, 96}, "coin", WHITE);
+    farm.textCoins = &AddText(top, "Text_Coins", {160, 1760, 300, 120}, "0", 64, INK, true);
+    AddImage(top, "Bar_Water", {520, 1760, 520, 120}, "rounded", PANEL);
+    AddImage(top, "Icon_Water", {536, 1772, 96, 96}, "water", WHITE);
+    GameObject& gauge = Place(top, "Slider_Water", {650, 1800, 220, 40}).GetGameObject();
     AddImage(gauge, "Track", {0, 0, 220, 40}, "rounded", TRACK);
     RectTransform& fill = Place(gauge, "Fill", {0, 0, 0, 0});  // the slider sizes it
     fill.GetGameObject().AddComponent<Image>("rounded", NEED_WATER);
@@ -384,7 +391,7 @@ void BuildCanvas(Scene& scene, MainFarm& root, GameManagerFarm& farm, EventsMana
     slider.fillRect = &fill;
     slider.SetRange(0, G::MAX_WATER_VALUE);
     farm.sliderWater = &slider;
-    farm.textWater = &AddText(canvas, "Text_Water", {880, 1760, 150, 120}, "", 48, INK, true);
+    farm.textWater = &AddText(top, "Text_Water", {880, 1760, 150, 120}, "", 48, INK, true);
 
     // Bottom bar.
     CanvasButton(canvas, "Button_Back", {40, 40, 170, 170}, ORANGE_BUTTON, "heart");
@@ -414,7 +421,6 @@ void BuildCanvas(Scene& scene, MainFarm& root, GameManagerFarm& farm, EventsMana
 
     farm.loadingObj = &BuildLoadingOverlay(canvas, "Loading_Farm");
     events.BindButtons(canvas);
-    (void)root;
 }
 
 void BuildFarm(Scene& scene) {

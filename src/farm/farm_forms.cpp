@@ -78,19 +78,25 @@ void BuildPlantVegetables(GameObject& root) {
         c.buttonComponents.push_back(
             &AddButton(panel, BUY[v], {720, y + 5, 220, 125}, GREEN_BUTTON, "Buy"));
     }
-    c.textComponents.push_back(&AddText(panel, "Text_Level", {60, 40, 300, 100}, "", 44, SOFT_INK));
+    // The player's level, in a star as on the level-required form.
+    AddText(panel, "Label_Level", {60, 60, 300, 100}, "Your level", 44, SOFT_INK);
+    AddImage(panel, "Level_Star", {360, 40, 140, 140}, "star", WHITE);
+    c.textComponents.push_back(
+        &AddText(panel, "Text_Level", {360, 52, 140, 110}, "", 48, INK, true));
     ui_kit::AddCloseButton(panel, "Button_X_Add_Plant", {830, 1250, 130, 130});
     Finish(parts);
 }
 
 void BuildFarmShop(GameObject& root) {
-    FormParts parts = ui_kit::BeginForm(root, {980, 1400});
+    // Seven rows under the title and nothing below them, so the panel ends under the last row.
+    constexpr float HEIGHT = 1260;
+    FormParts parts = ui_kit::BeginForm(root, {980, HEIGHT});
     GameObject& panel = *parts.panel;
-    Title(panel, 980, 1400, "Sell the harvest");
+    Title(panel, 980, HEIGHT, "Sell the harvest");
     FormComponents& c = *parts.components;
     std::vector<Handle<Text>> counts, prices;
     for (int v = 0; v < MainPrefsFarm::PLANTS_COUNT; ++v) {
-        const float y = 1120 - v * 150.0f;
+        const float y = HEIGHT - 280 - v * 150.0f;
         AddText(panel, std::string("Name_") + std::string(NAMES[v]), {40, y, 360, 130}, NAMES[v],
                 46, INK);
         counts.push_back(&AddText(panel, "Text_Stock_" + std::to_string(v), {400, y, 130, 130}, "0",
@@ -107,7 +113,7 @@ void BuildFarmShop(GameObject& root) {
     }
     c.textComponents = counts;
     c.textComponents.insert(c.textComponents.end(), prices.begin(), prices.end());
-    ui_kit::AddCloseButton(panel, "Button_X_Farm_Shop", {830, 1250, 130, 130});
+    ui_kit::AddCloseButton(panel, "Button_X_Farm_Shop", {830, HEIGHT - 150, 130, 130});
     Finish(parts);
 }
 

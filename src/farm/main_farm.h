@@ -12,6 +12,7 @@ class EventsManagerFarm;
 class FormsManagerFarm;
 class GameManagerFarm;
 class HintFarm;
+class BannerAdMiniGame;
 
 class MainFarm : public Component {
   public:
@@ -20,6 +21,7 @@ class MainFarm : public Component {
     Handle<FormsManagerFarm> formsManager;
     Handle<EventsManagerFarm> eventsManager;
     Handle<HintFarm> hint;
+    Handle<BannerAdMiniGame> bannerAdMiniGame;
 
     void Start() override;
     void Update() override;

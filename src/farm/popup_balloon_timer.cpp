@@ -24,6 +24,8 @@ void BalloonText::Start() {
     if (canvas == nullptr) return;
     Text& label = ui_kit::AddText(*canvas, "Text_Balloon_Timer", {0, 0, LABEL_SIZE.x, LABEL_SIZE.y},
                                   text, 48, palette::INK, true);
+    // Under the farm's buttons and forms, as the balloon it labels is.
+    label.GetTransform().SetAsFirstSibling();
     label_ = &label.GetGameObject();
     labelText_ = &label;
     LateUpdate();

@@ -363,7 +363,7 @@ GameObject& ItemCard(GameObject& page, std::string_view name, Rect r, int price,
     // In the card's top corner, clear of the picture; shown while the level is not reached.
     if (level > 1) {
         GameObject& lock = AddImage(item, item.Name() + "_Lock",
-                                    {r.width - 60, r.height - 60, 52, 52}, "lock", WHITE)
+                                    {r.width - 60, r.height - 60, 52, 52}, "padlock", WHITE)
                                .GetGameObject();
         lock.AddComponent<LevelLock>().requiredLevel = level;
         lock.SetActive(false);

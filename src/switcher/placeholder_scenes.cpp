@@ -45,7 +45,6 @@ constexpr PlaceholderInfo PLACEHOLDERS[] = {
     {GameSwitcher::SCENE_COOP, 2, "Chicken Coop", "egg", Color::Rgb(255, 160, 72)},
     {GameSwitcher::SCENE_EGG, 3, "Egg Jump", "star", Color::Rgb(90, 170, 240)},
     {GameSwitcher::SCENE_FARM, 4, "Farm", "vegetables", Color::Rgb(112, 196, 84)},
-    {GameSwitcher::SCENE_PUZZLE, 5, "Puzzle", "games", Color::Rgb(176, 120, 232)},
 };
 
 // --- The screen ---

@@ -1,5 +1,5 @@
-// Stand-ins for the side scenes until each lands in its own folder: "Play" (the walk game),
-// "Coop", "Egg", "Farm" and "PZ_Main" (the puzzle). Each is a small screen of its own (a sky
+// Stand-ins for the side scenes, for testing the switcher on its own: "Play" (the walk game),
+// "Coop", "Egg" and "Farm". Each is a small screen of its own (a sky
 // over a meadow, a card with the scene's title and name, a "Button_Go_Home") and keeps the
 // contract every side scene keeps when it goes home:
 //   1. write back the shared values it changed, at least "Coins" (a placeholder wins nothing, but

@@ -11,7 +11,7 @@ namespace mb::ui_kit {
 namespace {
 
 constexpr Color BACKDROP = Color::Rgb(34, 44, 72, 150);
-constexpr Color PANEL_WHITE = Color::Rgb(255, 255, 255, 250);
+constexpr Color PANEL_WHITE = Color::Rgb(255, 255, 255);  // solid: the scene must not show through the text
 constexpr Color CLOSE_BACK = Color::Rgb(255, 236, 236);
 constexpr Color CLOSE_RED = Color::Rgb(244, 112, 102);
 

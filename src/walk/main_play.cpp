@@ -1,5 +1,6 @@
 #include "walk/main_play.h"
 
+#include "core/banner_space.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "ui/events_manager.h"
@@ -15,6 +16,7 @@ void MainPlay::Start() {
     if (gameManager) gameManager->Initialize(*this);
     if (cowController) cowController->Initialize();
     if (bonusStarsGenerationPoints) bonusStarsGenerationPoints->Initialize();
+    if (bannerAdMiniGame) bannerAdMiniGame->Initialize();
 }
 
 void MainPlay::Update() {

@@ -8,6 +8,7 @@
 namespace mb {
 
 class AudioManagerPlay;
+class BannerAdMiniGame;
 class BonusStarsGenerationPoints;
 class CharacterControllerPlay;
 class EventsManager;
@@ -23,6 +24,7 @@ class MainPlay : public Component {
     CharacterControllerPlay* cowController = nullptr;
     BonusStarsGenerationPoints* bonusStarsGenerationPoints = nullptr;
     AudioManagerPlay* audioManager = nullptr;
+    BannerAdMiniGame* bannerAdMiniGame = nullptr;
 
     void Start() override;
     void Update() override;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/banner_space.h"
 #include "core/game_sounds.h"
 #include "core/palette.h"
 #include "core/world_kit.h"
@@ -383,6 +384,7 @@ struct HudParts {
     GameObject *coinTarget = nullptr, *starTarget = nullptr, *forms = nullptr, *floating = nullptr,
                *loading = nullptr;
     RepeatableBackground* background = nullptr;
+    RectTransform* header = nullptr;
 };
 
 HudParts BuildHud(Scene& scene) {
@@ -390,8 +392,12 @@ HudParts BuildHud(Scene& scene) {
     GameObject& canvas = scene.CreateObject(std::string(PP::CANVAS));
     canvas.AddComponent<Canvas>();
     h.canvas = &canvas;
+    // What runs along the top moves down under a banner once one shows.
+    RectTransform& header = AddBannerHeader(canvas);
+    h.header = &header;
+    GameObject& top = header.GetGameObject();
     // The sky strip behind the counters scrolls its clouds.
-    GameObject& strip = Place(canvas, PP::BACKGROUND, {0, 1700, 1080, 220}).GetGameObject();
+    GameObject& strip = Place(top, PP::BACKGROUND, {0, 1700, 1080, 220}).GetGameObject();
     RawImage& sky = strip.AddComponent<RawImage>();
     sky.texture = CloudStripPicture();
     sky.uvRect = {0, 0, 4, 0.9f};
@@ -400,20 +406,20 @@ HudParts BuildHud(Scene& scene) {
     h.background->rawImage = &sky;
 
     auto counter = [&](std::string_view icon, std::string_view name, float x, std::string_view v) {
-        AddImage(canvas, std::string(name) + "_Back", {x, 1740, 300, 130}, "rounded",
+        AddImage(top, std::string(name) + "_Back", {x, 1740, 300, 130}, "rounded",
                  Color::Rgb(255, 255, 255, 220));
-        AddImage(canvas, std::string(name) + "_Icon", {x + 14, 1755, 100, 100}, std::string(icon),
+        AddImage(top, std::string(name) + "_Icon", {x + 14, 1755, 100, 100}, std::string(icon),
                  WHITE);
-        return &AddText(canvas, name, {x + 120, 1740, 170, 130}, v, 60, INK, true);
+        return &AddText(top, name, {x + 120, 1740, 170, 130}, v, 60, INK, true);
     };
     h.coins = counter("coin", PP::TEXT_COINS, 30, "0");
     h.stars = counter("star", PP::TEXT_STARS, 350, "0/3");
-    h.coinTarget = &Place(canvas, "Coin_Target", {30, 1740, 120, 130}).GetGameObject();
-    h.starTarget = &Place(canvas, "Star_Target", {350, 1740, 120, 130}).GetGameObject();
-    AddImage(canvas, "Score_Back", {300, 1590, 480, 110}, "rounded", Color::Rgb(62, 52, 70, 170));
-    h.score = &AddText(canvas, PP::TEXT_SCORE, {300, 1590, 480, 110}, "0", 64, WHITE, true);
+    h.coinTarget = &Place(top, "Coin_Target", {30, 1740, 120, 130}).GetGameObject();
+    h.starTarget = &Place(top, "Star_Target", {350, 1740, 120, 130}).GetGameObject();
+    AddImage(top, "Score_Back", {300, 1590, 480, 110}, "rounded", Color::Rgb(62, 52, 70, 170));
+    h.score = &AddText(top, PP::TEXT_SCORE, {300, 1590, 480, 110}, "0", 64, WHITE, true);
 
-    GameObject& pause = Place(canvas, PP::BUTTON_GAME_PAUSE, {900, 1740, 150, 150}).GetGameObject();
+    GameObject& pause = Place(top, PP::BUTTON_GAME_PAUSE, {900, 1740, 150, 150}).GetGameObject();
     pause.AddComponent<Image>("circle", ORANGE_BUTTON);
     pause.AddComponent<Button>();
     pause.AddComponent<Animator>(ButtonController());
@@ -488,6 +494,10 @@ void BuildWalkScene(Scene& scene) {
     manager.transformCoins = &BuildCoins(scene, manager);
     BonusStarsGenerationPoints& stars = BuildStars(scene, manager);
     BuildAnimals(scene, manager);
+    BannerAdMiniGame& banner = root.AddComponent<BannerAdMiniGame>();
+    banner.transformHeader = hud.header;
+    banner.y = BANNER_ROOM;
+    main.bannerAdMiniGame = &banner;
     manager.transformCoinTarget = hud.coinTarget;
     manager.transformStarTarget = hud.starTarget;
     manager.textCoins = hud.coins;

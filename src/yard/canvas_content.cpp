@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/ads.h"
+#include "core/banner_space.h"
 #include "cow/cow_yard_content.h"
+#include "outreach/badge.h"
 #include "ui/hint.h"
 #include "ui/loading_overlay.h"
 #include "ui/ui_kit.h"
@@ -123,6 +126,24 @@ void BuildTopBar(GameObject& canvas, MainCanvasParts& parts) {
     ButtonParts about =
         AddButton(canvas, N::BUTTON_ABOUT, {920, 1762, 130, 124}, "rounded", WHITE, parts);
     AddImage(*about.object, "Icon", {17, 14, 96, 96}, "settings");
+}
+
+// --- The cross-promotion badge ---
+
+// Under the settings button, clear of the name and the level: a white frame around the picture.
+void BuildBadge(GameObject& canvas, MainCanvasParts& parts) {
+    constexpr Rect FRAME{920, 1590, 130, 130};
+    constexpr float INSET = 10;
+    RectTransform& rt = Place(canvas, Badge::BUTTON_BADGE, FRAME);
+    GameObject& o = rt.GetGameObject();
+    o.AddComponent<Image>("rounded", WHITE);
+    parts.buttons.push_back(&o.AddComponent<Button>());
+    o.AddComponent<Animator>(ButtonController());
+    RectTransform& picture = Place(
+        o, "RawImage_Badge", {INSET, INSET, FRAME.width - 2 * INSET, FRAME.height - 2 * INSET});
+    parts.badgePicture = &picture.GetGameObject().AddComponent<RawImage>();
+    parts.badge = &o;
+    o.SetActive(false);
 }
 
 // --- The cow's name ---
@@ -319,18 +340,25 @@ MainCanvasParts BuildMainCanvas(Scene& scene) {
     canvas.AddComponent<Canvas>();
     parts.canvas = &canvas;
 
-    BuildTopBar(canvas, parts);
-    BuildNameField(canvas, parts);
+    // What runs along the top moves down under a banner once one shows.
+    RectTransform& header = AddBannerHeader(canvas, N::HEADER);
+    parts.header = &header;
+    BuildTopBar(header.GetGameObject(), parts);
+    BuildNameField(header.GetGameObject(), parts);
     BuildMilk(canvas, parts);
     BuildNeeds(canvas, parts);
     BuildShopAndGames(canvas, parts);
     BuildSleepVideoOffer(canvas, parts);
+    BuildBadge(canvas, parts);
 
     // Forms open over everything above; hints show over an open form.
     RectTransform& forms = Place(canvas, N::FORMS, {0, 0, REFERENCE_WIDTH, REFERENCE_HEIGHT});
     forms.Stretch();
     parts.forms = &forms;
-    BuildHint(canvas, parts);
+    parts.rewardPanels = BuildRewardPanels(canvas);
+    RectTransform& hintHeader = AddBannerHeader(canvas, N::HINT_HEADER);
+    parts.hintHeader = &hintHeader;
+    BuildHint(hintHeader.GetGameObject(), parts);
     // Last: while a side scene loads it covers the hint and any form, and takes every press.
     parts.loading = &BuildLoadingOverlay(canvas, N::LOADING);
     return parts;

@@ -1,9 +1,12 @@
 #include "yard/main.h"
 
+#include "ads/ads.h"
+#include "core/banner_space.h"
 #include "core/character_audio_manager.h"
 #include "core/main_prefs.h"
 #include "cow/cow_controller.h"
 #include "outreach/app_store.h"
+#include "outreach/badge.h"
 #include "platform/engine/engine.h"
 #include "platform/notify/notifications.h"
 #include "shop/shop.h"
@@ -52,8 +55,14 @@ void Main::Start() {
                          .yard = customizeMainScene};
     if (customizeMainScene) customizeMainScene->Initialize(shop);
     if (shopForms) shopForms->Initialize(shop);
+    if (videoAdCoinsManager && eventsManager) videoAdCoinsManager->main = eventsManager;
+    if (adMobGDPR) adMobGDPR->InitGDPRMessage();
     InitNullObjects();
-    if (AppStore* store = appStore.Get()) store->SetupURLs();
+    if (AppStore* store = appStore.Get()) {
+        store->SetupURLs();
+        if (Badge* b = badge.Get(); b && store->CheckForDefaultStore()) b->Initialize();
+    }
+    InitAds();
 
     // Asked at every start until granted; the answer is not awaited here.
     auto& notifications = GetEngine().Module<Notifications>();
@@ -78,7 +87,49 @@ void Main::Update() {
 void Main::InitNullObjects() {
     appStoreObject = GetEngine().Find(MainPrefs::APP_STORE);
     appStore = FindAppStore(GetEngine());
-    adsObject = GetEngine().Find(MainPrefs::ADS);
+    GameObject* ads = GetEngine().Find(MainPrefs::ADS);
+    adsObject = ads;
+    if (ads == nullptr) return;
+    adsNetworkInitialize = ads->GetComponent<AdsNetworkInitialize>();
+    banner = ads->GetComponent<AdMobBannerAd>();
+    videoAd = ads->GetComponent<VideoAdShow>();
+    interstitial = ads->GetComponent<AdMobInterstitialAd>();
+    // The ads outlive this scene: point them at this scene's panels and cow.
+    if (VideoAdShow* video = videoAd.Get()) {
+        video->rewardFullScreenObj = rewardFullScreenObj;
+        video->textRewardValue = textRewardValue;
+        video->rewardFullScreenSleepObj = rewardFullScreenSleepObj;
+        video->textRewardSleepValue = textRewardSleepValue;
+        video->main = &GetGameObject();
+        video->wakeCow = [cow = Handle<CowController>(cowController)] {
+            if (CowController* c = cow.Get()) {
+                if (GameObject* offer = c->sleepVideoAdObj.Get()) offer->SetActive(false);
+                c->SleepOrWakeUp();
+            }
+        };
+    }
+}
+
+// The first start initialises the interstitial; every later one (every return home) asks for
+// one after a second, under the pacing rules.
+void Main::InitAds() {
+    if (AdsNetworkInitialize* network = adsNetworkInitialize.Get();
+        network && !network->IsNetworkInitialized)
+        network->InitNetwork();
+    if (AdMobBannerAd* b = banner.Get(); b && !b->IsBannerAdLoaded) b->Initialize();
+    if (VideoAdShow* video = videoAd.Get(); video && !video->IsAdInitialized) video->Initialize();
+    if (AdMobInterstitialAd* i = interstitial.Get()) {
+        if (i->IsAdInitialized) i->ShowInterstitialAfterWhile(1.0f);
+        if (!i->IsAdInitialized) i->Initialize();
+    }
+    if (bannerAdMiniGame) bannerAdMiniGame->Initialize();
+    if (bannerAdHint) bannerAdHint->Initialize();
+    if (adsLoseFocus) {
+        adsLoseFocus->banner = banner;
+        adsLoseFocus->interstitial = interstitial;
+        adsLoseFocus->videoAd = videoAd;
+        adsLoseFocus->Initialize();
+    }
 }
 
 }  // namespace mb

@@ -25,6 +25,16 @@ class GamesManager;
 class GameSwitcher;
 class AppStore;
 class TouchChicken;
+class Badge;
+class AdMobGDPR;
+class BannerAdMiniGame;
+class AdsLoseFocus;
+class VideoAdCoinsManager;
+class AdsNetworkInitialize;
+class AdMobBannerAd;
+class VideoAdShow;
+class AdMobInterstitialAd;
+class Text;
 
 class Main : public Component {
   public:
@@ -43,15 +53,32 @@ class Main : public Component {
     GamesManager* gamesManager = nullptr;
     GameSwitcher* gameSwitcher = nullptr;
     TouchChicken* touchChicken = nullptr;
+    AdMobGDPR* adMobGDPR = nullptr;
+    // The top bar's and the hint's spacers under the banner.
+    BannerAdMiniGame* bannerAdMiniGame = nullptr;
+    BannerAdMiniGame* bannerAdHint = nullptr;
+    AdsLoseFocus* adsLoseFocus = nullptr;
+    VideoAdCoinsManager* videoAdCoinsManager = nullptr;
+    // The reward panels, handed to the surviving video controller at every start.
+    Handle<GameObject> rewardFullScreenObj;
+    Handle<Text> textRewardValue;
+    Handle<GameObject> rewardFullScreenSleepObj;
+    Handle<Text> textRewardSleepValue;
 
     // Found at start (InitNullObjects): the surviving store-links and ads objects.
     Handle<GameObject> appStoreObject;
     Handle<GameObject> adsObject;
     Handle<AppStore> appStore;  // the store object's links
+    Handle<Badge> badge;
+    Handle<AdsNetworkInitialize> adsNetworkInitialize;
+    Handle<AdMobBannerAd> banner;
+    Handle<VideoAdShow> videoAd;
+    Handle<AdMobInterstitialAd> interstitial;
 
     void Start() override;   // the start sequence
     void Update() override;  // the per-frame steps, in order
     void InitNullObjects();
+    void InitAds();
 
   private:
     // The start sequence runs in one frame; the per-frame steps begin on the next one.

@@ -1,6 +1,8 @@
 #include "yard/main_buttons.h"
 
+#include "ads/ads.h"
 #include "cow/cow_controller.h"
+#include "outreach/badge.h"
 #include "shop/shop.h"
 #include "switcher/game_switcher.h"
 #include "switcher/games_manager.h"
@@ -101,6 +103,35 @@ std::shared_ptr<const DispatchTable> MainButtonTable(Main& main) {
         CowRow<&CowController::SleepOrWakeUp>("Button_Sleep", main),
         CowRow<&CowController::ShowFormGames>("Button_Games", main),
         CowRow<&CowController::StartCowMilking>("Button_Milk_Bucket", main),
+        {"Button_Coins_Video_Ad", ANIMATE,
+         [m](GameObject&) {
+             if (m->videoAdCoinsManager) m->videoAdCoinsManager->ShowFormVideoAd();
+         }},
+        {"Button_Sleep_Video_Ad", ANIMATE,
+         [m](GameObject&) {
+             if (VideoAdShow* video = m->videoAd.Get())
+                 video->PlayVideoReward(VideoAdShow::REWARD_FREE_SLEEP_PERCENT);
+         }},
+        {"Button_Watch_Ad_Free_Coins", NONE,
+         [m](GameObject&) {
+             if (m->videoAdCoinsManager) m->videoAdCoinsManager->HideFormVideoAd();
+             if (VideoAdShow* video = m->videoAd.Get())
+                 video->PlayVideoReward(VideoAdShow::REWARD_FREE_COINS);
+         }},
+        {"Button_Watch_Ad_Free_Coins_X", NONE,
+         [m](GameObject&) {
+             if (m->videoAdCoinsManager) m->videoAdCoinsManager->HideFormVideoAd();
+         }},
+        {"Hint_Button_Video_Coins_Reward", NONE,
+         [m](GameObject&) {
+             if (VideoAdShow* video = m->videoAd.Get())
+                 video->ReceiveRewardAndHideFullScreenCoinsReawrd();
+         }},
+        {"Hint_Button_Video_Sleep_Reward", NONE,
+         [m](GameObject&) {
+             if (VideoAdShow* video = m->videoAd.Get())
+                 video->ReceiveRewardAndHideFullScreenSleepReawrd();
+         }},
         SettingsRow<&SettingsManager::ClickButtonSoundOff>("Button_Sound_On", main),
         SettingsRow<&SettingsManager::ClickButtonSoundOn>("Button_Sound_Off", main),
         SettingsRow<&SettingsManager::ClickButtonTextSize>(DisplayChoices::BUTTON_TEXT_SIZE, main),
@@ -154,6 +185,10 @@ std::shared_ptr<const DispatchTable> MainButtonTable(Main& main) {
         {"Button_Exit_OK", ANIMATE,
          [m](GameObject&) {
              if (m->formsManager) m->formsManager->HideApplication();
+         }},
+        {Badge::BUTTON_BADGE, ANIMATE,
+         [m](GameObject&) {
+             if (Badge* badge = m->badge.Get()) badge->OpenBadge1Url();
          }},
         {"Button_X", NONE,
          [m](GameObject&) {

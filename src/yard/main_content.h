@@ -3,6 +3,8 @@
 // wire it into the managers; the pointers are only used while the scene is being built.
 #pragma once
 
+#include "ads/ads.h"
+
 #include <vector>
 
 #include "core/palette.h"
@@ -52,7 +54,16 @@ struct MainCanvasParts {
     Text* hintText = nullptr;
     Animator* hintAnimator = nullptr;
 
+    // The cross-promotion badge: the button and the picture in it; hidden until a picture comes.
+    GameObject* badge = nullptr;
+    RawImage* badgePicture = nullptr;
+
     RectTransform* forms = nullptr;
+    // Over the forms: what a finished video pays, until the player takes it.
+    RewardPanels rewardPanels;
+    // Spacers that make room under a banner: the top bar with the name, and the hint.
+    RectTransform* header = nullptr;
+    RectTransform* hintHeader = nullptr;
     // The full-screen overlay shown while the scene hands over to a side scene; hidden.
     GameObject* loading = nullptr;
 };

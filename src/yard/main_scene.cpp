@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "ads/ads.h"
+#include "core/banner_space.h"
 #include "core/character_audio_manager.h"
 #include "core/game_config.h"
 #include "core/game_sounds.h"
@@ -14,7 +16,9 @@
 #include "cow/cow_milk_surface.h"
 #include "cow/cow_yard_content.h"
 #include "outreach/app_store.h"
+#include "outreach/badge.h"
 #include "platform/engine/audio.h"
+#include "reminders/reminders.h"
 #include "shop/shop.h"
 #include "switcher/game_switcher.h"
 #include "switcher/games_manager.h"
@@ -68,8 +72,8 @@ using N = MainSceneNames;
 
 // --- Level-up pictures ---
 
-// The picture of what a level unlocks: a badge on a soft sky, tinted by the level so every
-// unlocking level shows its own.
+// The picture of what a level unlocks: a badge on a round patch of soft sky, tinted by the level
+// so every unlocking level shows its own; outside the round it is clear.
 std::shared_ptr<Texture> LevelPicture(int level) {
     constexpr int SIDE = 128;
     auto tex = std::make_shared<Texture>();
@@ -95,7 +99,9 @@ std::shared_ptr<Texture> LevelPicture(int level) {
             p[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255);
             p[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255);
             p[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255);
-            p[3] = 255;
+            // A soft rim of one pixel, so the round edge is not stepped.
+            const float edge = std::clamp((0.5f - r) * SIDE, 0.0f, 1.0f);
+            p[3] = static_cast<uint8_t>(edge * 255);
         }
     return tex;
 }
@@ -219,6 +225,26 @@ void WireCow(Scene& scene, CowController& cow, const YardParts& yard, const CowY
     }
 }
 
+void WireAds(GameObject& root, Main& main, const MainCanvasParts& canvas) {
+    main.adMobGDPR = &root.AddComponent<AdMobGDPR>();
+    main.adsLoseFocus = &root.AddComponent<AdsLoseFocus>();
+    BannerAdMiniGame& bar = root.AddComponent<BannerAdMiniGame>();
+    bar.transformHeader = canvas.header;
+    bar.y = BANNER_ROOM;
+    main.bannerAdMiniGame = &bar;
+    BannerAdMiniGame& hint = root.AddComponent<BannerAdMiniGame>();
+    hint.transformHeader = canvas.hintHeader;
+    hint.y = BANNER_ROOM;
+    main.bannerAdHint = &hint;
+    VideoAdCoinsManager& offer = root.AddComponent<VideoAdCoinsManager>();
+    offer.transformCanvasVideoAd = canvas.forms;
+    main.videoAdCoinsManager = &offer;
+    main.rewardFullScreenObj = canvas.rewardPanels.coins;
+    main.textRewardValue = canvas.rewardPanels.coinsText;
+    main.rewardFullScreenSleepObj = canvas.rewardPanels.sleep;
+    main.textRewardSleepValue = canvas.rewardPanels.sleepText;
+}
+
 void BuildMainScene(Scene& scene) {
     YardParts yard = BuildYard(scene);
     MainCanvasParts canvas = BuildMainCanvas(scene);
@@ -287,11 +313,20 @@ void BuildMainScene(Scene& scene) {
     switcher.loading = canvas.loading;
     switcher.xoGameTemplate = MainPrefs::TEMPLATE_XO_GAME;
     main.gameSwitcher = &switcher;
+    Badge& badge = root.AddComponent<Badge>();
+    badge.rawBadgeObj = canvas.badge;
+    badge.rawBadge1 = canvas.badgePicture;
+    main.badge = &badge;
+    root.AddComponent<NotificationsRegister>().notifications =
+        &root.AddComponent<UNativeLibNotification>();
+    WireAds(root, main, canvas);
     // After the dispatcher took the canvas's buttons: the seasonal ones are bound on their own.
     BuildSeasonalDecoration(scene, *canvas.canvas, canvas.forms->GetGameObject());
 
     // Built last: their first instance leaves the scene when the first frame starts.
-    scene.CreateObject(std::string(MainPrefs::ADS)).AddComponent<KeepFirstInstance>();
+    GameObject& ads = scene.CreateObject(std::string(MainPrefs::ADS));
+    ads.AddComponent<KeepFirstInstance>();
+    AddAdsComponents(ads);
     GameObject& appStore = scene.CreateObject(std::string(MainPrefs::APP_STORE));
     appStore.AddComponent<KeepFirstInstance>();
     appStore.AddComponent<AppStore>().store = StoreOf(GameSettings::Of(scene.GetEngine()).store);
@@ -303,6 +338,7 @@ void RegisterMainScene(Engine& engine) {
     // Rendered as the front end asked (the desktop wants samples); clips a test brought stay.
     auto& clips = engine.Module<AudioClips>();
     if (clips.Count() == 0) RegisterGameClips(clips);
+    RegisterAdsContent(engine);
     engine.RegisterScene(std::string(MAIN_SCENE), MAIN_SCENE_BUILD_INDEX, BuildMainScene);
 }
 

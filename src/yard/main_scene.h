@@ -54,6 +54,8 @@ struct MainSceneNames {
     static constexpr std::string_view HINT_PANEL = "Hint_Panel";
     static constexpr std::string_view HINT_TEXT = "Hint_Text";
     static constexpr std::string_view FORMS = "Forms";
+    static constexpr std::string_view HEADER = "Header";
+    static constexpr std::string_view HINT_HEADER = "Hint_Header";
     static constexpr std::string_view MAIN_CANVAS = "Canvas_Main";
     // Over everything else on the canvas, shown while a side scene loads.
     static constexpr std::string_view LOADING = "Loading";

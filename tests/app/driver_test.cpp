@@ -107,6 +107,8 @@ TEST_F(DriverTest, CommandsThatCannotRunExitTwo) {
         {"hold Button_Over inf\n", "bad number in hold"},
         {"hold Button_Over 1e9\n", "bad number in hold"},
         {"drag Button_Over 10 nan 1\n", "bad number in drag"},
+        {"drop Button_Nowhere Button_Over 1\n", "no active object Button_Nowhere"},
+        {"drop Button_Over Button_Over -1\n", "bad seconds in drop"},
         {"pointer down inf 3\n", "bad pointer position"},
         {"clock +inf\n", "bad seconds"},
         {"away 1e300\n", "bad seconds"},

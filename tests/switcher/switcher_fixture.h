@@ -15,6 +15,7 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/observables.h"
 #include "platform/store/prefs.h"
+#include "puzzle/pz_scenes.h"
 #include "switcher/game_switcher.h"
 #include "switcher/games_manager.h"
 #include "switcher/placeholder_scenes.h"
@@ -33,6 +34,7 @@ class SwitcherTest : public GameTest {
 
     SwitcherTest() : GameTest(*DateTime::FromParts(2026, 5, 4, 10, 0, 0)) {
         RegisterMainScene(engine);
+        RegisterPuzzleScenes(engine);
         RegisterPlaceholderScenes(engine);
         // The rating prompt, which would cover the buttons at a later start, counts as answered.
         Store().SetInt(MainPrefs::PREF_RATE, 2);

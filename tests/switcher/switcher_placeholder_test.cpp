@@ -101,7 +101,7 @@ TEST_P(PlaceholderTest, WithoutStoredCoinsTheMainSceneDefaultIsWrittenBack) {
 
 INSTANTIATE_TEST_SUITE_P(SideScenes, PlaceholderTest,
                          ::testing::Values(G::SCENE_PLAY, G::SCENE_COOP, G::SCENE_EGG,
-                                           G::SCENE_FARM, G::SCENE_PUZZLE),
+                                           G::SCENE_FARM),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(PlaceholderScenes, ARealSceneRegisteredFirstIsKept) {
@@ -112,7 +112,7 @@ TEST(PlaceholderScenes, ARealSceneRegisteredFirstIsKept) {
     engine.LoadSceneNow(G::SCENE_FARM);
     EXPECT_TRUE(realBuilt);
     EXPECT_EQ(engine.Find(N::ROOT), nullptr);
-    for (auto scene : {G::SCENE_PLAY, G::SCENE_COOP, G::SCENE_EGG, G::SCENE_PUZZLE})
+    for (auto scene : {G::SCENE_PLAY, G::SCENE_COOP, G::SCENE_EGG})
         EXPECT_TRUE(engine.HasScene(scene)) << scene;
 }
 

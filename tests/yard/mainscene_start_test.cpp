@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads.h"
 #include "cow/cow_controller.h"
 #include "mainscene_fixture.h"
 #include "platform/engine/audio.h"
@@ -105,8 +106,9 @@ TEST_F(MainSceneTest, EveryCanvasButtonReportsToTheDispatcher) {
         bool clicked = false;
         for (const PlayedSound& s : audio.History()) clicked |= s.clip == "click";
         EXPECT_TRUE(clicked) << name;
-        // A button that opens a form (About) would cover the ones after it.
+        // A button that opens a form (About) or the free-coins offer would cover the ones after it.
         Root().formsManager->HideFormFast();
+        Root().videoAdCoinsManager->HideFormVideoAd();
         Frames(1);
     }
 }

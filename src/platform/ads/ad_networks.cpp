@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/engine/log.h"
 
@@ -23,6 +24,11 @@ const char* KindName(AdKind kind) {
             return "banner";
     }
     return "?";
+}
+
+std::string WithKeyword(std::string line, std::string_view keyword) {
+    if (!keyword.empty()) line += fmt::format(" keyword={}", keyword);
+    return line;
 }
 
 AdOutcome Ok() {
@@ -60,9 +66,10 @@ std::string AdNetwork::LoadError() const {
     return {};
 }
 
-void AdNetwork::Load(AdKind kind, std::string placement, AdDone done) {
-    history_.push_back(fmt::format("load {} {}", KindName(kind), placement));
-    owner_.Post([this, kind, placement = std::move(placement), done = std::move(done)] {
+void AdNetwork::Load(AdKind kind, std::string placement, AdDone done, std::string_view keyword) {
+    history_.push_back(WithKeyword(fmt::format("load {} {}", KindName(kind), placement), keyword));
+    owner_.PostAfter(loadDelay_, [this, kind, placement = std::move(placement),
+                                  done = std::move(done)] {
         std::string error = LoadError();
         if (error.empty())
             (kind == AdKind::Rewarded ? loadedRewarded_ : loadedInterstitial_)[placement] = true;
@@ -115,8 +122,8 @@ void AdNetwork::ShowRewarded(std::string placement, AdFinished done) {
     Show(AdKind::Rewarded, std::move(placement), std::move(done));
 }
 
-void AdNetwork::LoadInterstitial(std::string placement, AdDone done) {
-    Load(AdKind::Interstitial, std::move(placement), std::move(done));
+void AdNetwork::LoadInterstitial(std::string placement, AdDone done, std::string_view keyword) {
+    Load(AdKind::Interstitial, std::move(placement), std::move(done), keyword);
 }
 
 bool AdNetwork::IsInterstitialLoaded(std::string_view placement) const {
@@ -127,11 +134,12 @@ void AdNetwork::ShowInterstitial(std::string placement, AdFinished onClosed) {
     Show(AdKind::Interstitial, std::move(placement), std::move(onClosed));
 }
 
-void AdNetwork::ShowBanner(std::string placement, BannerPosition position, AdDone loaded) {
-    history_.push_back("show banner " + placement);
+void AdNetwork::ShowBanner(std::string placement, BannerPosition position, AdDone loaded,
+                           std::string_view keyword) {
+    history_.push_back(WithKeyword("show banner " + placement, keyword));
     banner_ = BannerState{placement, position, false, false};
     const int generation = ++bannerGeneration_;
-    owner_.Post([this, generation, loaded = std::move(loaded)] {
+    owner_.PostAfter(loadDelay_, [this, generation, loaded = std::move(loaded)] {
         if (generation != bannerGeneration_ || !banner_) return;  // replaced or destroyed since
         std::string error = LoadError();
         if (error.empty()) {
@@ -258,16 +266,103 @@ void Ads::EndOverlay(bool watchedToEnd) {
     });
 }
 
+void Ads::PostAfter(double seconds, std::function<void()> task) {
+    if (seconds <= 0) {
+        Post(std::move(task));
+        return;
+    }
+    delayed_.push_back({time_ + seconds, std::move(task)});
+}
+
 void Ads::BeforeUpdate() {
     std::vector<std::function<void()>> due;
     due.swap(tasks_);
+    // Delayed answers come in the order they were asked for.
+    for (auto it = delayed_.begin(); it != delayed_.end();) {
+        if (it->due <= time_ + TIME_EPSILON) {
+            due.push_back(std::move(it->task));
+            it = delayed_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto& task : due) task();
 }
 
 void Ads::AdvanceAnimation(float dt) {
+    time_ += dt;
     if (!overlay_) return;
     overlay_->elapsed += dt;
     if (overlay_->elapsed + TIME_EPSILON >= overlay_->length) EndOverlay(true);
+}
+
+// --- Driver ---
+
+namespace {
+
+const char* OverlayKindName(AdOverlayKind kind) {
+    switch (kind) {
+        case AdOverlayKind::Rewarded:
+            return "rewarded";
+        case AdOverlayKind::Interstitial:
+            return "interstitial";
+        case AdOverlayKind::ConsentForm:
+            return "consent";
+    }
+    return "?";
+}
+
+}  // namespace
+
+std::string DescribeAds(const Ads& ads, std::string_view what) {
+    if (what == "banner") {
+        for (const AdNetwork* network : {&ads.NetworkA(), &ads.NetworkB()}) {
+            const std::optional<BannerState>& banner = network->Banner();
+            if (banner && banner->loaded && banner->visible)
+                return network->Name() + " " + banner->placement;
+        }
+        return "none";
+    }
+    const std::optional<AdOverlay> overlay = ads.ActiveOverlay();
+    if (!overlay) return "none";
+    return fmt::format("{} {} {}", OverlayKindName(overlay->kind), overlay->network,
+                       overlay->placement);
+}
+
+std::string RunAdsCommand(Ads& ads, const std::vector<std::string>& w) {
+    const std::string usage =
+        "ads ready|none|close|consent, ads fail|heal A|B|all, ads late SECONDS";
+    if (w.size() == 2) {
+        if (w[1] == "ready" || w[1] == "none") {
+            ads.SetFillAvailable(w[1] == "ready");
+        } else if (w[1] == "close") {
+            if (!ads.CloseOverlay()) return "no ad to close now";
+        } else if (w[1] == "consent") {
+            ads.Consent().SetRequired(true);
+        } else {
+            return usage;
+        }
+        return {};
+    }
+    if (w.size() != 3) return usage;
+    if (w[1] == "late") {
+        float seconds = -1;
+        auto [end, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), seconds);
+        if (ec != std::errc() || end != w[2].data() + w[2].size() || !(seconds >= 0) ||
+            seconds > 3600)
+            return "ads late takes 0 to 3600 seconds";
+        ads.NetworkA().SetLoadDelay(seconds);
+        ads.NetworkB().SetLoadDelay(seconds);
+        return {};
+    }
+    if (w[1] != "fail" && w[1] != "heal") return usage;
+    std::vector<AdNetwork*> networks;
+    if (w[2] == "A" || w[2] == "all") networks.push_back(&ads.NetworkA());
+    if (w[2] == "B" || w[2] == "all") networks.push_back(&ads.NetworkB());
+    if (networks.empty()) return "ads " + w[1] + " takes A, B or all";
+    const bool fail = w[1] == "fail";
+    for (AdNetwork* network : networks) network->SetFaults({fail, fail, fail});
+    return {};
 }
 
 }  // namespace mb

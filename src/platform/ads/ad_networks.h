@@ -73,12 +73,14 @@ class AdNetwork {
 
     // Interstitial: as rewarded; `onClosed` gets Completed or Skipped when it closes, Failed
     // when it could not be shown.
-    void LoadInterstitial(std::string placement, AdDone done = {});
+    // A targeting keyword, when given, shows in the history line ("... keyword=game").
+    void LoadInterstitial(std::string placement, AdDone done = {}, std::string_view keyword = {});
     bool IsInterstitialLoaded(std::string_view placement) const;
     void ShowInterstitial(std::string placement, AdFinished onClosed);
 
     // Banner: loads and then shows a strip at `position`; a new banner replaces the old one.
-    void ShowBanner(std::string placement, BannerPosition position, AdDone loaded = {});
+    void ShowBanner(std::string placement, BannerPosition position, AdDone loaded = {},
+                    std::string_view keyword = {});
     void HideBanner();
     void DestroyBanner();
     const std::optional<BannerState>& Banner() const { return banner_; }
@@ -91,6 +93,9 @@ class AdNetwork {
     void SetFillAvailable(bool available);
     bool FillAvailable() const { return fill_; }
     void SetFaults(AdFaults faults) { faults_ = faults; }
+    const AdFaults& Faults() const { return faults_; }
+    // Loads (banners too) answer this many seconds of game time late instead of next frame.
+    void SetLoadDelay(float seconds) { loadDelay_ = seconds; }
 
     // What the game asked, one line per call ("load rewarded Rewarded_Android", ...).
     const std::vector<std::string>& History() const { return history_; }
@@ -98,7 +103,7 @@ class AdNetwork {
 
   private:
     friend class Ads;
-    void Load(AdKind kind, std::string placement, AdDone done);
+    void Load(AdKind kind, std::string placement, AdDone done, std::string_view keyword = {});
     void Show(AdKind kind, std::string placement, AdFinished done);
     // Why a load completing now fails, or "".
     std::string LoadError() const;
@@ -110,6 +115,7 @@ class AdNetwork {
     bool fill_ = true;
     bool audioMuted_ = false;
     AdFaults faults_;
+    float loadDelay_ = 0;
     std::map<std::string, bool, std::less<>> loadedRewarded_, loadedInterstitial_;
     std::optional<BannerState> banner_;
     int bannerGeneration_ = 0;  // a load answer for a replaced or destroyed banner is dropped
@@ -183,6 +189,8 @@ class Ads : public EngineModule {
 
     AdNetwork& NetworkA() { return networkA_; }
     AdNetwork& NetworkB() { return networkB_; }
+    const AdNetwork& NetworkA() const { return networkA_; }
+    const AdNetwork& NetworkB() const { return networkB_; }
     AdConsent& Consent() { return consent_; }
 
     // The driver's `ads ready|none`: both networks at once.
@@ -213,6 +221,8 @@ class Ads : public EngineModule {
     };
     // Runs `task` at the next BeforeUpdate; tasks posted by a task wait for the frame after.
     void Post(std::function<void()> task) { tasks_.push_back(std::move(task)); }
+    // As Post, once `seconds` of game time have passed (0: as Post).
+    void PostAfter(double seconds, std::function<void()> task);
     bool OverlayActive() const { return overlay_.has_value(); }
     void StartOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
     void EndOverlay(bool watchedToEnd);
@@ -223,6 +233,22 @@ class Ads : public EngineModule {
     AdTiming timing_;
     std::optional<Overlay> overlay_;
     std::vector<std::function<void()>> tasks_;
+    struct Delayed {
+        double due;
+        std::function<void()> task;
+    };
+    std::vector<Delayed> delayed_;
+    double time_ = 0;  // game time the module has seen
 };
+
+// --- Driver ---
+
+// What an overlay shows now, for the play-script driver: "rewarded NetworkA unit-id",
+// "interstitial ...", "consent NetworkA consent", or "none". With `what` "banner": the visible
+// banner ("NetworkA unit-id") or "none".
+std::string DescribeAds(const Ads& ads, std::string_view what = {});
+// The driver's `ads` command (words[0] is "ads"): ready | none | fail A|B|all | heal A|B|all |
+// late SECONDS | close | consent. Returns why it could not run, or "".
+std::string RunAdsCommand(Ads& ads, const std::vector<std::string>& words);
 
 }  // namespace mb

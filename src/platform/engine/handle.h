@@ -21,15 +21,21 @@ class ObjectRegistry {
   public:
     static HandleId Register(Object* object);
     static void Unregister(HandleId id);
-    static Object* Resolve(HandleId id);
+    // Inline: a frame resolves hundreds of handles.
+    static Object* Resolve(HandleId id) {
+        if (id.index >= slots_.size()) return nullptr;
+        const Slot& slot = slots_[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
 
   private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 0;
     };
-    static std::vector<Slot>& Slots();
-    static std::vector<uint32_t>& FreeSlots();
+    // Slot 0 stays empty (taken by the first Register), so a zero handle never resolves.
+    static inline std::vector<Slot> slots_;
+    static inline std::vector<uint32_t> freeSlots_;
 };
 
 // Base of everything a handle can point at.

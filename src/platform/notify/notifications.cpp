@@ -212,7 +212,18 @@ void Notifications::CancelAllDisplayed() {
     Write();
 }
 
-void Notifications::ShowDue(DateTime now) {
+std::optional<std::string> Notifications::PendingText(size_t n) const {
+    if (n < 1 || n > scheduled_.size()) return std::nullopt;
+    std::vector<const Notification*> order;
+    for (const Notification& s : scheduled_) order.push_back(&s);
+    std::stable_sort(order.begin(), order.end(), [](const Notification* a, const Notification* b) {
+        return a->fireTime < b->fireTime;
+    });
+    const Notification& pick = *order[n - 1];
+    return FormatDateText(pick.fireTime) + " | " + pick.title + " | " + pick.text;
+}
+
+void Notifications::ShowDue(DateTime now, bool inBackground) {
     bool changed = false;
     const bool allowed = Permission(POST_NOTIFICATIONS_PERMISSION) == PermissionState::Granted;
     for (auto it = scheduled_.begin(); it != scheduled_.end();) {
@@ -220,10 +231,12 @@ void Notifications::ShowDue(DateTime now) {
             ++it;
             continue;
         }
-        if (allowed)
+        if (allowed) {
+            if (inBackground && presenter_) presenter_(*it);
             displayed_.push_back(std::move(*it));
-        else
+        } else {
             Log("notification {} not shown: no permission to post", *it->id);
+        }
         it = scheduled_.erase(it);
         changed = true;
     }

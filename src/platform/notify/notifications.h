@@ -68,6 +68,9 @@ class Notifications : public EngineModule {
     void CancelAllDisplayed();  // every shown one
     const std::vector<Notification>& Scheduled() const { return scheduled_; }
     const std::vector<Notification>& Displayed() const { return displayed_; }
+    // The Nth scheduled one from 1, soonest first, as "yyyy-MM-dd HH:mm:ss | title | text";
+    // nullopt when there is no such one.
+    std::optional<std::string> PendingText(size_t n) const;
 
     // Permissions. A request is answered on the next frame, never inside the call: Granted
     // stays granted; otherwise the simulated player's answer (default Granted) is stored.
@@ -76,7 +79,11 @@ class Notifications : public EngineModule {
     void SetPermissionAnswer(PermissionState answer) { answer_ = answer; }
 
     // Moves what is due at `now` from scheduled to shown (or drops it without permission).
-    void ShowDue(DateTime now);
+    // Shown while the app is in the background, each also goes to the presenter: the desktop's
+    // own notification service. In the foreground the game itself is on screen.
+    void ShowDue(DateTime now, bool inBackground = false);
+    using Presenter = std::function<void(const Notification&)>;
+    void SetPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
 
     void BeforeUpdate() override;
 
@@ -92,6 +99,7 @@ class Notifications : public EngineModule {
     std::map<std::string, PermissionState, std::less<>> permissions_;
     int nextId_ = 1;
     PermissionState answer_ = PermissionState::Granted;
+    Presenter presenter_;
     struct PendingRequest {
         std::string name;
         PermissionCallback done;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 
 #include "platform/ads/ad_networks.h"
@@ -18,6 +20,8 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/services.h"
+#include "platform/net/web_module.h"
+#include "platform/notify/notifications.h"
 #include "platform/store/prefs.h"
 
 namespace mb {
@@ -132,6 +136,15 @@ PlayDriver::~PlayDriver() = default;
 
 void PlayDriver::StartSession() {
     session_ = std::make_unique<GameSession>(options_, setup_);
+    for (const auto& [url, body] : webAnswers_) AnswerWeb(url, body);
+}
+
+// Headless sessions answer the web from canned responses; one from the script replaces the
+// connection error every unknown URL gets.
+void PlayDriver::AnswerWeb(const std::string& url, const std::string& body) {
+    if (auto* web =
+            dynamic_cast<RecordingWebClient*>(&session_->GetEngine().Module<Web>().Client()))
+        web->SetResponse(url, {.result = WebResult::Success, .httpStatus = 200, .body = body});
 }
 
 void PlayDriver::EndSession(bool kill) {
@@ -157,6 +170,7 @@ int PlayDriver::Run(const ParsedScript& script) {
         err_ << *script.error << "\n";
         return CANNOT_RUN;
     }
+    scriptFolder_ = script.folder;
     for (const ScriptLine& line : script.lines) {
         auto failure = Execute(line);
         if (stopped_) {
@@ -230,6 +244,41 @@ std::optional<Vec2> PlayDriver::TargetPoint(const std::string& name, std::string
     GameObject* o = session_->GetEngine().Find(name);
     if (o && o->GetComponent<RectTransform>()) return ButtonPoint(name, error);
     return ColliderPoint(name, error);
+}
+
+std::optional<Vec2> PlayDriver::ElementPoint(const std::string& name, std::string& error) {
+    GameObject* o = session_->GetEngine().Find(name);
+    if (o)
+        if (auto* rect = o->GetComponent<RectTransform>()) return ScreenPointOf(*rect);
+    return ColliderPoint(name, error);
+}
+
+bool PlayDriver::DropOnto(const std::string& name, Vec2 from, Vec2 target, int64_t steps,
+                          std::string& error) {
+    // The dragged thing may lag or float off the finger (a piece held above it), so every step
+    // aims the finger by where the thing is now, not where it started.
+    constexpr int SETTLE_FRAMES = 30;
+    Vec2 finger = from;
+    PointerDown(finger);
+    Frames(1);
+    steps = std::max<int64_t>(1, steps);
+    for (int64_t i = 0; i < steps + SETTLE_FRAMES && !stopped_; ++i) {
+        std::optional<Vec2> now = ElementPoint(name, error);
+        if (!now) {
+            PointerUp(finger);
+            Frames(1);
+            return false;
+        }
+        const Vec2 left = target - *now;
+        if (i >= steps && left.Length() < 0.5f) break;
+        const float share = i < steps ? 1.0f / static_cast<float>(steps - i) : 1.0f;
+        finger = finger + left * share;
+        PointerMove(finger);
+        Frames(1);
+    }
+    PointerUp(finger);
+    Frames(1);
+    return true;
 }
 
 void PlayDriver::Gesture(Vec2 from, Vec2 delta, int64_t steps) {
@@ -311,6 +360,8 @@ std::optional<std::string> PlayDriver::Query(const std::vector<std::string>& w, 
         const KeyboardFocus* focus = e.GetModule<KeyboardFocus>();
         return focus && focus->RingShown() ? focus->Focused()->Name() : std::string();
     }
+    if (q == "ad")
+        return DescribeAds(e.Module<Ads>(), at < w.size() && w[at] == "banner" ? w[at++] : "");
     if (q == "scene") return e.ActiveScene() ? e.ActiveScene()->Name() : std::string();
     if (q == "hint") return e.Module<Observables>().Read("hint").value_or("");
     if (q == "uri") return e.Module<Services>().Uri().LastUri();
@@ -320,6 +371,14 @@ std::optional<std::string> PlayDriver::Query(const std::vector<std::string>& w, 
     }
     if (q == "background")
         return std::to_string(e.Module<Services>().Lifecycle().BackgroundCount());
+    if (q == "notifications") return std::to_string(e.Module<Notifications>().Scheduled().size());
+    if (q == "notification") {  // the Nth pending one from 1, soonest first
+        const std::string* n = argument();
+        if (!n) return std::nullopt;
+        auto text = e.Module<Notifications>().PendingText(ParseNumber<size_t>(*n).value_or(0));
+        if (!text) error = "no pending notification " + *n;
+        return text;
+    }
     if (auto v = e.Module<Observables>().Read(q)) return v;
     error = "unknown query " + q;
     return std::nullopt;
@@ -369,6 +428,16 @@ std::optional<PlayDriver::Failure> PlayDriver::Execute(const ScriptLine& line) {
         if (!steps || !dx || !dy) return cannot("bad number in " + cmd);
         Vec2 delta = ReferenceToScreen({*dx, *dy}) - ReferenceToScreen({0, 0});
         Gesture(*p, delta, *steps);
+        return std::nullopt;
+    }
+    if (cmd == "drop") {
+        if (!needs(4)) return cannot("drop NAME TARGET S");
+        auto from = ElementPoint(w[1], error);
+        auto to = from ? ElementPoint(w[2], error) : std::nullopt;
+        auto steps = FramesFor(w[3]);
+        if (!from || !to) return cannot(error);
+        if (!steps) return cannot("bad seconds in drop");
+        if (!DropOnto(w[1], *from, *to, *steps, error)) return cannot(error);
         return std::nullopt;
     }
     if (cmd == "pointer") {
@@ -470,8 +539,16 @@ std::optional<PlayDriver::Failure> PlayDriver::Execute(const ScriptLine& line) {
         return std::nullopt;
     }
     if (cmd == "ads") {
-        if (!needs(2) || (w[1] != "ready" && w[1] != "none")) return cannot("ads ready|none");
-        session_->GetEngine().Module<Ads>().SetFillAvailable(w[1] == "ready");
+        error = RunAdsCommand(session_->GetEngine().Module<Ads>(), w);
+        return error.empty() ? std::nullopt : std::optional(cannot(error));
+    }
+    if (cmd == "web") {
+        if (!needs(3)) return cannot("web URL FILE");
+        std::ifstream in(scriptFolder_ / w[2], std::ios::binary);
+        if (!in.is_open()) return cannot("cannot read " + w[2]);
+        std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        webAnswers_.emplace_back(w[1], body);
+        AnswerWeb(w[1], body);
         return std::nullopt;
     }
     if (cmd == "screenshot") {

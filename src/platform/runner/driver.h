@@ -51,12 +51,19 @@ class PlayDriver {
                                      std::string& error);
     void Frames(int64_t count);
     void StartSession();
+    void AnswerWeb(const std::string& url, const std::string& body);
     void EndSession(bool kill);
 
     // Input through the real path.
     std::optional<Vec2> ButtonPoint(const std::string& name, std::string& error);
     std::optional<Vec2> ColliderPoint(const std::string& name, std::string& error);
     std::optional<Vec2> TargetPoint(const std::string& name, std::string& error);
+    // The centre of any active canvas element, or of a collider as the camera sees it.
+    std::optional<Vec2> ElementPoint(const std::string& name, std::string& error);
+    // Presses on `name`, moves it until its centre lies on `target` and lets go; false (with
+    // the reason) when it vanished on the way.
+    bool DropOnto(const std::string& name, Vec2 from, Vec2 target, int64_t steps,
+                  std::string& error);
     Vec2 ReferenceToScreen(Vec2 reference);
     void PointerDown(Vec2 screen);
     void PointerMove(Vec2 screen);
@@ -71,6 +78,8 @@ class PlayDriver {
     Screenshotter screenshotter_;
     FrameHook frameHook_;
     std::optional<std::string> stopped_;  // why the frame hook ended the run
+    std::filesystem::path scriptFolder_;
+    std::vector<std::pair<std::string, std::string>> webAnswers_;  // URL, body: kept over restarts
 };
 
 }  // namespace mb

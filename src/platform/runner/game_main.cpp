@@ -71,7 +71,8 @@ int RunScript(const CommandLine& line, const SceneSetup& setup, const Frontend& 
         std::cerr << "meadowby: cannot make a temporary data folder\n";
         return 2;
     }
-    const ParsedScript script = ParsePlayScript(text.str());
+    ParsedScript script = ParsePlayScript(text.str());
+    script.folder = std::filesystem::path(line.script).parent_path();
     if (!line.headless) {
         if (!frontend.runScript) {
             std::cerr << "meadowby: this build has no window; use --headless\n";

@@ -8,6 +8,7 @@
 #include "platform/engine/screen.h"
 #include "platform/engine/services.h"
 #include "platform/net/web_module.h"
+#include "platform/notify/desktop_notifier.h"
 #include "platform/notify/notifications.h"
 #include "platform/store/prefs.h"
 
@@ -51,6 +52,9 @@ GameSession::GameSession(const SessionOptions& options, const SceneSetup& setup)
     if (!options.headless) {
         web.Use(std::make_unique<CurlWebClient>(limits));
         e.Module<Services>().Use(std::make_unique<DesktopUriOpener>());
+        auto desktop = std::make_shared<DesktopNotifier>("meadowby");
+        e.Module<Notifications>().SetPresenter(
+            [desktop](const Notification& n) { desktop->Show(n); });
     }
     if (setup) setup(e);
     std::string first = options.firstScene.empty() ? e.SceneNameOf(0) : options.firstScene;
@@ -65,7 +69,11 @@ GameSession::~GameSession() = default;
 void GameSession::Frame(float seconds) {
     auto& runtime = engine_->Module<Runtime>();
     if (runtime.ClockIsManual()) runtime.MoveClock(seconds);
-    if (!engine_->HasFocus()) return;
+    if (!engine_->HasFocus()) {
+        // The platform's service keeps delivering while the game stands still.
+        engine_->Module<Notifications>().ShowDue(runtime.Now(), true);
+        return;
+    }
     engine_->RunFrame(seconds);
 }
 

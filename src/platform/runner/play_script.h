@@ -2,6 +2,7 @@
 // and may hold \n, \" and \\. Also the comparison that `expect` applies.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ struct ScriptLine {
 struct ParsedScript {
     std::vector<ScriptLine> lines;
     std::optional<std::string> error;
+    std::filesystem::path folder;  // where the script was read from: its files are found there
 };
 ParsedScript ParsePlayScript(std::string_view text);
 

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/ads/ad_networks.h"
+#include "platform/engine/canvas.h"
 #include "platform/engine/input.h"
+#include "platform/sdl/render_ads.h"
 
 namespace mb {
 
@@ -31,8 +34,21 @@ Vec2 DesktopInput::FromNormalized(float x, float y) const {
 
 // --- Pointer ---
 
+// A full-screen ad or the consent form takes every press, as it does on a phone: its close
+// button (or the form's accept button) ends it, the game below gets nothing.
+bool DesktopInput::PressTakenByAd(Vec2 at) {
+    Ads* ads = engine_.GetModule<Ads>();
+    const std::optional<AdOverlay> overlay = ads ? ads->ActiveOverlay() : std::nullopt;
+    if (!overlay) return false;
+    const Vec2 p = ScreenToCanvasPoint(ScreenOf(engine_), at);
+    if (AD_CLOSE_BUTTON.Contains(p) ||
+        (overlay->kind == AdOverlayKind::ConsentForm && AD_CONSENT_ACCEPT.Contains(p)))
+        ads->CloseOverlay();
+    return true;
+}
+
 void DesktopInput::Press(Owner owner, Vec2 at) {
-    if (owner_ != Owner::None) return;
+    if (owner_ != Owner::None || PressTakenByAd(at)) return;
     owner_ = owner;
     last_ = at;
     engine_.Module<Input>().QueuePointerDown(at);

@@ -36,6 +36,7 @@ class DesktopInput {
 
     Vec2 FromWindow(int x, int y) const;
     Vec2 FromNormalized(float x, float y) const;
+    bool PressTakenByAd(Vec2 at);
     void Press(Owner owner, Vec2 at);
     void Move(Owner owner, Vec2 at);
     void Release(Owner owner, Vec2 at);

@@ -76,7 +76,7 @@ bool AdPainter::Paint(Engine& engine, const CanvasMapping& mapping) {
                 "We and our ad partners use data to show ads you may like. You can change "
                 "this at any time in Settings.",
                 {150, 800, 780, 230}, 38, INK, false, TextAnchor::UpperCenter);
-            const Rect accept{240, 620, 600, 130};
+            const Rect accept = AD_CONSENT_ACCEPT;
             Shape("rounded", {accept.x, accept.y - 8, accept.width, accept.height},
                   Color::Rgb(60, 150, 60));
             Shape("rounded", accept, Color::Rgb(92, 190, 90));

@@ -15,6 +15,8 @@ namespace mb {
 // Where the overlay's close button is drawn, in canvas reference units (bottom-left origin), so
 // the front end can send a press there to Ads::CloseOverlay.
 inline constexpr Rect AD_CLOSE_BUTTON{930, 1770, 120, 120};
+// The consent form's accept button, in the same units.
+inline constexpr Rect AD_CONSENT_ACCEPT{240, 620, 600, 130};
 // Height of a banner strip, in canvas reference units.
 inline constexpr float AD_BANNER_HEIGHT = 150;
 

@@ -319,6 +319,26 @@ void WorldPainter::AddParticles(const ViewSetup& s, const ParticleSystem& system
 
 // --- Clipping, sorting, drawing ---
 
+namespace {
+
+// Opaque triangles grow by a third of a pixel around their middle: two that share an edge then
+// overlap on it, so a rasteriser that leaves the pixels exactly on a shared edge to neither (the
+// software one does, now and then) shows no hair-line of what lies behind.
+void Widen(SDL_Vertex (&v)[3]) {
+    constexpr float GROW = 0.35f;
+    const SDL_FPoint mid{(v[0].position.x + v[1].position.x + v[2].position.x) / 3,
+                         (v[0].position.y + v[1].position.y + v[2].position.y) / 3};
+    for (SDL_Vertex& corner : v) {
+        const float dx = corner.position.x - mid.x, dy = corner.position.y - mid.y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        if (length < 1e-3f) continue;
+        corner.position.x += dx / length * GROW;
+        corner.position.y += dy / length * GROW;
+    }
+}
+
+}  // namespace
+
 void WorldPainter::AddViewTriangle(const ViewSetup& s, const ClipVertex (&v)[3], float objectDepth,
                                    float depth, Layer layer) {
     const Planes planes{s.kx, s.ky, s.nearZ, s.farZ};
@@ -371,6 +391,7 @@ void WorldPainter::AddViewTriangle(const ViewSetup& s, const ClipVertex (&v)[3],
         t.sprite = NO_SPRITE;
         t.blend = layer == SHADOW || layer == CLEAR || t.v[0].color.a < 255 ||
                   t.v[1].color.a < 255 || t.v[2].color.a < 255;
+        if (!t.blend) Widen(t.v);
         tris_.push_back(t);
     }
 }

@@ -25,6 +25,8 @@ class Pen {
     Pen(ShapeBatch& b, Rect square) : b_(b), o_{square.x, square.y}, s_(square.width) {}
 
     Vec2 P(Vec2 u) const { return {o_.x + u.x * s_, o_.y + u.y * s_}; }
+    // The same square moved by `d` icon units (a drop shadow).
+    Pen Shifted(Vec2 d) const { return Pen(b_, {o_.x + d.x * s_, o_.y + d.y * s_, s_, s_}); }
     float L(float v) const { return v * s_; }
 
     void Circle(Vec2 c, float r, Color col) { b_.Circle(P(c), L(r), col); }
@@ -425,7 +427,7 @@ void Check(Pen& p) {
 }
 
 // Locked until a level: a padlock, its shackle an arch of three bars over the body.
-void Lock(Pen& p) {
+void Padlock(Pen& p) {
     const Color metal = Hex(0x4A5266);
     p.Line({0.3f, 0.5f}, {0.3f, 0.26f}, 0.1f, metal);
     p.Line({0.7f, 0.5f}, {0.7f, 0.26f}, 0.1f, metal);
@@ -437,6 +439,83 @@ void Lock(Pen& p) {
     p.Line({0.5f, 0.66f}, {0.5f, 0.8f}, 0.06f, WHITE);
 }
 
+// --- Puzzle pictures: a flat-topped hexagon (light, to be tinted) and white glyphs for buttons,
+// each over a soft shadow so it reads on any colour ---
+
+constexpr Color GLYPH_SHADOW = Hex(0x000000, 0.22f);
+
+void HexagonShape(Pen& p, float radius, Color col) {
+    std::vector<Vec2> pts;
+    for (int i = 0; i < 6; ++i) {
+        const float a = static_cast<float>(i) * 60.0f * DEG2RAD;
+        pts.push_back({0.5f + radius * std::cos(a), 0.5f + radius * std::sin(a)});
+    }
+    p.Poly(pts, col);
+}
+
+void Hexagon(Pen& p) {
+    HexagonShape(p, 0.5f, Hex(0xC8C8D2));
+    HexagonShape(p, 0.45f, WHITE);
+}
+
+template <void (*Shape)(Pen&, Color)>
+void Glyph(Pen& p) {
+    Pen shadow = p.Shifted({0.03f, 0.04f});
+    Shape(shadow, GLYPH_SHADOW);
+    Shape(p, Hex(0xF2F2F6));  // a soft white: it reads on the buttons' colours
+}
+
+void PauseShape(Pen& p, Color c) {
+    p.Round(0.24f, 0.18f, 0.18f, 0.64f, 0.06f, c);
+    p.Round(0.58f, 0.18f, 0.18f, 0.64f, 0.06f, c);
+}
+
+void ReplayShape(Pen& p, Color c) {
+    p.Arc({0.5f, 0.52f}, 0.22f, 0.34f, 40, 320, c);
+    p.Poly({{0.62f, 0.08f}, {0.9f, 0.3f}, {0.58f, 0.42f}}, c);
+}
+
+void ArrowRightShape(Pen& p, Color c) {
+    p.Line({0.16f, 0.5f}, {0.62f, 0.5f}, 0.16f, c);
+    p.Poly({{0.5f, 0.2f}, {0.88f, 0.5f}, {0.5f, 0.8f}}, c);
+}
+
+void ArrowLeftShape(Pen& p, Color c) {
+    p.Line({0.38f, 0.5f}, {0.84f, 0.5f}, 0.16f, c);
+    p.Poly({{0.5f, 0.2f}, {0.12f, 0.5f}, {0.5f, 0.8f}}, c);
+}
+
+void HomeShape(Pen& p, Color c) {
+    p.Poly({{0.5f, 0.1f}, {0.92f, 0.48f}, {0.08f, 0.48f}}, c);
+    p.Round(0.2f, 0.44f, 0.6f, 0.46f, 0.04f, c);
+}
+
+void LockShape(Pen& p, Color c) {
+    p.Arc({0.5f, 0.46f}, 0.13f, 0.22f, 0, 180, c);
+    p.Round(0.28f, 0.4f, 0.08f, 0.12f, 0.0f, c);
+    p.Round(0.64f, 0.4f, 0.08f, 0.12f, 0.0f, c);
+    p.Round(0.2f, 0.48f, 0.6f, 0.42f, 0.08f, c);
+}
+
+void Bulb(Pen& p) {
+    p.Circle({0.5f, 0.4f}, 0.3f + O, Hex(0xC98512));
+    p.Circle({0.5f, 0.4f}, 0.3f, Hex(0xFFD23F));
+    p.Round(0.35f, 0.64f, 0.3f, 0.12f, 0.03f, Hex(0x8C96A8));
+    p.Round(0.38f, 0.78f, 0.24f, 0.1f, 0.03f, Hex(0x6E7788));
+    p.Circle({0.42f, 0.32f}, 0.08f, Hex(0xFFF3B0));
+}
+
+void Gift(Pen& p) {
+    const Color box = Hex(0xF0506E), dark = Hex(0xA3223A), ribbon = Hex(0xFFD23F);
+    p.Round(0.12f, 0.42f, 0.76f, 0.5f, 0.06f, dark, O);
+    p.Round(0.12f, 0.42f, 0.76f, 0.5f, 0.06f, box);
+    p.Round(0.06f, 0.3f, 0.88f, 0.16f, 0.05f, dark, O);
+    p.Round(0.06f, 0.3f, 0.88f, 0.16f, 0.05f, Hex(0xFF6B86));
+    p.Round(0.44f, 0.3f, 0.12f, 0.62f, 0.0f, ribbon);
+    p.Circle({0.38f, 0.22f}, 0.1f, ribbon);
+    p.Circle({0.62f, 0.22f}, 0.1f, ribbon);
+}
+
 using IconFn = void (*)(Pen&);
 struct IconEntry {
     std::string_view name;
@@ -444,18 +523,39 @@ struct IconEntry {
 };
 
 const IconEntry ICONS[] = {
-    {"coin", Coin},          {"water", Water},
-    {"food", Food},          {"moon", Moon},
-    {"milk", Milk},          {"star", StarIcon},
-    {"video", Video},        {"egg", Egg},
-    {"chicken", Chicken},    {"vegetables", Vegetables},
-    {"heart", Heart},        {"fun", Heart},
-    {"sleep", Sleep},        {"shop", Shop},
-    {"games", Games},        {"settings", Settings},
-    {"close", Close},        {"sound_on", SoundOn},
-    {"sound_off", SoundOff}, {"text_size", TextSize},
-    {"motion", Motion},      {"alert", Alert},
-    {"check", Check},        {"lock", Lock},
+    {"coin", Coin},
+    {"water", Water},
+    {"food", Food},
+    {"moon", Moon},
+    {"milk", Milk},
+    {"star", StarIcon},
+    {"video", Video},
+    {"egg", Egg},
+    {"chicken", Chicken},
+    {"vegetables", Vegetables},
+    {"heart", Heart},
+    {"fun", Heart},
+    {"sleep", Sleep},
+    {"shop", Shop},
+    {"games", Games},
+    {"settings", Settings},
+    {"close", Close},
+    {"sound_on", SoundOn},
+    {"sound_off", SoundOff},
+    {"hexagon", Hexagon},
+    {"pause", Glyph<PauseShape>},
+    {"replay", Glyph<ReplayShape>},
+    {"arrow_right", Glyph<ArrowRightShape>},
+    {"arrow_left", Glyph<ArrowLeftShape>},
+    {"home", Glyph<HomeShape>},
+    {"lock", Glyph<LockShape>},
+    {"bulb", Bulb},
+    {"gift", Gift},
+    {"text_size", TextSize},
+    {"motion", Motion},
+    {"alert", Alert},
+    {"check", Check},
+    {"padlock", Padlock},
 };
 
 const IconEntry* FindIcon(std::string_view name) {

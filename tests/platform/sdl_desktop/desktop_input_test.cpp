@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/ad_networks.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/engine/screen.h"
@@ -106,6 +107,29 @@ TEST_F(DesktopInputTest, MouseMapsToPixelsFromTheBottomLeft) {
     ExpectAt(events[0], InputEvent::Type::PointerDown, {201, 1920 - 401});
     ExpectAt(events[1], InputEvent::Type::PointerMove, {221, 1920 - 501});
     ExpectAt(events[2], InputEvent::Type::PointerUp, {1, 1});
+}
+
+// A shown ad covers the game: presses go to it, and its close button ends it early.
+TEST_F(DesktopInputTest, AShownAdTakesEveryPressAndItsCloseButtonEndsIt) {
+    Ads& ads = engine.Module<Ads>();
+    ads.NetworkA().LoadRewarded("unit");
+    engine.RunFrame(FRAME);
+    AdShowResult result = AdShowResult::Failed;
+    ads.NetworkA().ShowRewarded("unit", [&](AdShowResult r) { result = r; });
+    ASSERT_TRUE(ads.ActiveOverlay());
+    EXPECT_TRUE(Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 270, 480),
+                       MouseButton(SDL_MOUSEBUTTONUP, 270, 480)})
+                    .empty());
+    EXPECT_TRUE(ads.ActiveOverlay());
+    // The close button's centre, canvas (990, 1830), in window units.
+    EXPECT_TRUE(
+        Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 495, 45), MouseButton(SDL_MOUSEBUTTONUP, 495, 45)})
+            .empty());
+    Frame({});
+    EXPECT_FALSE(ads.ActiveOverlay());
+    EXPECT_EQ(result, AdShowResult::Skipped);
+    // The game has its pointer back.
+    EXPECT_EQ(Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 270, 480)}).size(), 1u);
 }
 
 TEST_F(DesktopInputTest, OnlyTheHeldLeftButtonDrivesThePointer) {

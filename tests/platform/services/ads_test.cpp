@@ -39,6 +39,61 @@ class AdsTest : public ::testing::Test {
     Ads& ads = engine.Module<Ads>();
 };
 
+TEST_F(AdsTest, ALateNetworkAnswersLoadsAndBannersAfterItsDelayInOrder) {
+    AdNetwork& a = ads.NetworkA();
+    a.SetLoadDelay(2);
+    std::vector<std::string> events;
+    a.LoadRewarded(REWARDED, [&](const AdOutcome&) { events.push_back("rewarded"); });
+    a.ShowBanner("banner", BannerPosition::Top,
+                 [&](const AdOutcome&) { events.push_back("banner"); });
+    Frames(119);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(DescribeAds(ads, "banner"), "none");
+    Frames(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"rewarded", "banner"}));
+    EXPECT_EQ(DescribeAds(ads, "banner"), "NetworkA banner");
+}
+
+// The driver's `ads` command: what it accepts and what it refuses (with the reason).
+TEST_F(AdsTest, TheDriversAdsCommandSetsTheSimulationOrSaysWhyNot) {
+    struct Case {
+        std::vector<std::string> words;
+        bool ok;
+    };
+    for (const Case& c : std::vector<Case>{{{"ads", "ready"}, true},
+                                           {{"ads", "none"}, true},
+                                           {{"ads", "fail", "A"}, true},
+                                           {{"ads", "heal", "all"}, true},
+                                           {{"ads", "late", "70"}, true},
+                                           {{"ads", "consent"}, true},
+                                           {{"ads", "close"}, false},  // nothing on screen
+                                           {{"ads", "fail", "C"}, false},
+                                           {{"ads", "late", "-1"}, false},
+                                           {{"ads", "late", "nan"}, false},
+                                           {{"ads", "late", "7x"}, false},
+                                           {{"ads"}, false},
+                                           {{"ads", "ready", "now"}, false}}) {
+        std::string all;
+        for (const std::string& w : c.words) all += w + " ";
+        EXPECT_EQ(RunAdsCommand(ads, c.words).empty(), c.ok) << all;
+    }
+    RunAdsCommand(ads, {"ads", "fail", "B"});
+    EXPECT_TRUE(ads.NetworkB().Faults().load);
+    EXPECT_FALSE(ads.NetworkA().Faults().load);
+    // A shown video closed by the command ends early: it pays nothing.
+    RunAdsCommand(ads, {"ads", "late", "0"});
+    RunAdsCommand(ads, {"ads", "ready"});
+    ads.NetworkA().LoadRewarded(REWARDED);
+    Frames(1);
+    std::optional<AdShowResult> result;
+    ads.NetworkA().ShowRewarded(REWARDED, [&](AdShowResult r) { result = r; });
+    EXPECT_EQ(DescribeAds(ads), "rewarded NetworkA Rewarded_Android");
+    EXPECT_TRUE(RunAdsCommand(ads, {"ads", "close"}).empty());
+    Frames(1);
+    EXPECT_EQ(result, AdShowResult::Skipped);
+    EXPECT_EQ(DescribeAds(ads), "none");
+}
+
 TEST_F(AdsTest, LoadCompletesOnTheNextFrameNeverInsideTheCall) {
     AdNetwork& a = ads.NetworkA();
     std::vector<std::string> events;

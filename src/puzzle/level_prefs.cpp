@@ -1,0 +1,61 @@
+#include "puzzle/level_prefs.h"
+
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace mb {
+
+std::string BoardPositionText(Cell cell) {
+    return std::to_string(cell.col) + "," + std::to_string(cell.row);
+}
+
+std::optional<Cell> ParseBoardPosition(std::string_view text) {
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    // The numbers are written as floating-point text; only whole numbers name a cell.
+    const auto number = [](std::string_view part) -> std::optional<int> {
+        double value = 0;
+        const char* end = part.data() + part.size();
+        auto [ptr, ec] = std::from_chars(part.data(), end, value);
+        if (ec != std::errc() || ptr != end || part.empty()) return std::nullopt;
+        if (!std::isfinite(value) || std::abs(value) > 1e6 || value != std::round(value)) {
+            return std::nullopt;
+        }
+        return static_cast<int>(value);
+    };
+    const std::optional<int> x = number(text.substr(0, comma));
+    const std::optional<int> y = number(text.substr(comma + 1));
+    if (!x || !y) return std::nullopt;
+    return Cell{*x, *y};
+}
+
+std::string LevelPrefsText(const LevelPrefs& prefs) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const PiecePrefs& piece : prefs.piecesPrefs) {
+        list.push_back({{"id", piece.id}, {"boardPosition", piece.boardPosition}});
+    }
+    return nlohmann::json{{"piecesPrefs", list}}.dump();
+}
+
+std::optional<LevelPrefs> ParseLevelPrefs(std::string_view text) {
+    if (text.empty()) return LevelPrefs{};
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object() || !json.contains("piecesPrefs") || !json["piecesPrefs"].is_array()) {
+        return std::nullopt;
+    }
+    LevelPrefs prefs;
+    for (const nlohmann::json& entry : json["piecesPrefs"]) {
+        if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_number_integer() ||
+            !entry.contains("boardPosition") || !entry["boardPosition"].is_string()) {
+            return std::nullopt;
+        }
+        const auto id = entry["id"].get<int64_t>();
+        if (id < 0 || id > 1'000'000) return std::nullopt;
+        prefs.piecesPrefs.push_back(
+            {static_cast<int>(id), entry["boardPosition"].get<std::string>()});
+    }
+    return prefs;
+}
+
+}  // namespace mb

@@ -1,0 +1,57 @@
+// The dialogs' templates: a card that pops in over the dimmed screen and shrinks away, with its
+// title, message and buttons. Each scene's dialog controller names the templates it can show.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/animator.h"
+#include "platform/engine/engine.h"
+#include "puzzle/pz_dialog.h"
+#include "puzzle/pz_dialog_controller.h"
+
+namespace mb {
+
+struct PZDialogTexts {
+    PZDialogTexts() = delete;
+    static constexpr std::string_view REPLAY_QUESTION = "Do you want to replay the game ?";
+    static constexpr std::string_view QUIT_TITLE = "Quit";
+    static constexpr std::string_view QUIT_QUESTION = "Do you want to quit the game?";
+    static constexpr std::string_view PAUSE_TITLE = "Paused";
+    static constexpr std::string_view SHOP_TITLE = "Hint Shop";
+    static constexpr float CLOSE_SECONDS = 0.22f;
+    static constexpr float OPEN_SECONDS = 0.3f;
+};
+
+// The name a dialog type's template is registered under.
+std::string PZDialogTemplateName(DialogType type);
+
+// The open/close state machine of a dialog whose card is the child "Panel".
+std::shared_ptr<const AnimatorController> PZDialogAnimation(const GameObject& root);
+
+// Builds the common frame into a template's root: full screen, a card of `cardHeight` with a
+// ribbon title; returns the card. Adds the dialog's animator once the caller filled the card
+// (call FinishDialog).
+GameObject& BuildDialogFrame(GameObject& root, float cardHeight, Color ribbon,
+                             std::string_view title, PZDialog& dialog);
+void FinishDialog(GameObject& root, PZDialog& dialog);
+// The round close button in the card's top right corner.
+void AddDialogCloseButton(GameObject& card, PZDialog& dialog);
+
+// Registers the yes/no, OK, quit, pause and shop dialogs.
+void RegisterPZDialogTemplates(Engine& engine);
+
+// The pause dialog's replay and level-list buttons do what the board sets here.
+class PZPauseDialog : public PZDialog {
+  public:
+    std::function<void()> onReplay;
+    std::function<void()> onLevels;
+};
+
+class PZQuitGameDialog : public PZYesNoDialog {};
+
+class PZShopDialog : public PZDialog {};
+
+}  // namespace mb

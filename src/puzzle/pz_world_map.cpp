@@ -1,0 +1,148 @@
+// The world map: four world buttons with their progress, the way home and, on the back key, the
+// quit dialog.
+#include <string>
+
+#include "platform/engine/animator.h"
+#include "platform/engine/input.h"
+#include "puzzle/puzzle_const.h"
+#include "puzzle/puzzle_play.h"
+#include "puzzle/puzzle_prefs.h"
+#include "puzzle/pz_controls.h"
+#include "puzzle/pz_scene_root.h"
+#include "puzzle/pz_scenes.h"
+#include "puzzle/pz_screen_fader.h"
+#include "puzzle/pz_sound.h"
+#include "puzzle/pz_ui_kit.h"
+#include "ui/ui_kit.h"
+
+namespace mb {
+
+namespace {
+
+using ui_kit::AddImage;
+using ui_kit::AddText;
+
+// The map's controller: the world buttons' texts and the back key.
+class PZWorldMap : public PZBaseController {
+  public:
+    Handle<Text> progress[Const::WORLD_COUNT];
+
+    void Start() override {
+        PZBaseController::Start();
+        EncryptedStore& store = PuzzlePrefs::Of(GetEngine());
+        for (int w = 1; w <= Const::WORLD_COUNT; ++w)
+            if (Text* t = progress[w - 1].Get()) t->text = WorldProgressText(store, w);
+    }
+
+    void Update() override {
+        PZDialogController* d = PZDialogController::instance.Get();
+        if (d && d->BackKeyFree()) d->ShowDialog(DialogType::QuitGame, DialogShow::REPLACE_CURRENT);
+    }
+
+    void OpenWorld(int world) {
+        GetEngine().Module<PZGameState>().chosenWorld = world;
+        PZSound::Play(GetEngine(), PZSoundKind::Button);
+        PZLoadScene(GetEngine(), PuzzleScenes::LEVEL_LIST, true);
+    }
+};
+
+// A little cluster of hexagons in the world's colour: the world's badge.
+void AddHexCluster(GameObject& parent, Rect r, Color color) {
+    const float s = r.width / 3;
+    const Vec2 at[] = {{1, 1.6f},     {0.13f, 1.1f}, {1.87f, 1.1f}, {0.13f, 0.1f},
+                       {1.87f, 0.1f}, {1, 0.6f},     {1, -0.4f}};
+    int i = 0;
+    for (Vec2 a : at) {
+        const Color c = i == 5 ? pz_look::WHITE : Lerp(color, pz_look::WHITE, 0.15f * (i % 3));
+        AddImage(parent, "Hex", {r.x + a.x * s, r.y + (a.y + 0.4f) * s, s * 1.05f, s * 1.05f},
+                 "hexagon", c);
+        ++i;
+    }
+}
+
+}  // namespace
+
+void BuildWorldMap(Scene& scene) {
+    PZCanvasParts ui = BuildPZCanvas(scene);
+    GameObject& content = *ui.content;
+    auto& map = AddPZController<PZWorldMap>(scene, "PZ_World_Map", PZSceneNames::WORLD_MAP);
+    GameObject& root = map.GetGameObject();
+
+    // Title.
+    AddImage(content, "Title_Lip", {110, 1588, 760, 200}, "rounded",
+             pz_look::Darker(pz_look::PURPLE));
+    GameObject& title =
+        AddImage(content, "Title", {110, 1600, 760, 200}, "rounded", pz_look::PURPLE)
+            .GetGameObject();
+    AddImage(title, "Hex_Left", {30, 40, 120, 120}, "hexagon", pz_look::PieceColor(1));
+    AddImage(title, "Hex_Right", {610, 40, 120, 120}, "hexagon", pz_look::PieceColor(4));
+    AddText(title, "Text_Title", {145, 20, 470, 160}, "Hexa Puzzle", 88, pz_look::WHITE, true);
+
+    // The worlds, one card each.
+    for (int w = 1; w <= Const::WORLD_COUNT; ++w) {
+        const Color color = pz_look::WORLD_COLORS[w - 1];
+        const Rect r{110, 1570 - 270.0f * static_cast<float>(w), 860, 240};
+        const Handle<PZWorldMap> self(&map);
+        GameObject& button = PZAddButton(content, "Button_World_" + std::to_string(w), r, color, "",
+                                         "", [self, w]() {
+                                             if (PZWorldMap* m = self.Get()) m->OpenWorld(w);
+                                         });
+        AddHexCluster(button, {40, 35, 170, 170}, pz_look::Darker(color, -0.0f));
+        AddText(button, "Text_World_Name", {230, 120, 400, 100},
+                std::string(Const::WORLD_NAME[w - 1]), 72, pz_look::WHITE, true);
+        AddText(button, "Text_World_Number", {230, 40, 400, 70}, "World " + std::to_string(w), 44,
+                Lerp(color, pz_look::WHITE, 0.75f));
+        GameObject& pill =
+            AddImage(button, "Progress_Pill", {640, 80, 190, 90}, "rounded", pz_look::WHITE)
+                .GetGameObject();
+        map.progress[w - 1] =
+            &AddText(pill, "Text_World_Progress_" + std::to_string(w), {0, 0, 190, 90}, "0/60", 48,
+                     pz_look::Darker(color, 0.3f), true);
+    }
+
+    // The puzzle's own sound toggle.
+    GameObject& sound =
+        ui_kit::Place(content, "Button_Sound_Toggle", {900, 1625, 150, 150}).GetGameObject();
+    sound.AddComponent<Image>("circle", pz_look::WHITE);
+    sound.AddComponent<Animator>(FormButtonController());
+    GameObject& on =
+        ui_kit::AddImage(sound, "Sound_On", {25, 25, 100, 100}, "sound_on", pz_look::WHITE)
+            .GetGameObject();
+    GameObject& off =
+        ui_kit::AddImage(sound, "Sound_Off", {25, 25, 100, 100}, "sound_off", pz_look::WHITE)
+            .GetGameObject();
+    auto& toggle = sound.AddComponent<PZTButton>();
+    toggle.on = &on;
+    toggle.off = &off;
+    toggle.isOn = PZSound::Enabled(scene.GetEngine());
+    Engine* engine = &scene.GetEngine();
+    toggle.onToggled.Connect([engine](bool isOn) { PZSound::SetEnabled(*engine, isOn); });
+    const Handle<PZTButton> toggleHandle(&toggle);
+    sound.AddComponent<Button>().onClick = [toggleHandle](GameObject&) {
+        if (PZTButton* t = toggleHandle.Get()) {
+            t->GetComponent<Animator>()->Play("Click");
+            t->OnButtonClick();
+        }
+    };
+
+    // Home to the cow game.
+    auto& home = root.AddComponent<PZGoHome>();
+    home.loadingObj = ui.loading;
+    const Handle<PZGoHome> homeHandle(&home);
+    PZAddButton(content, PZNames::BUTTON_GO_HOME, {290, 190, 500, 150}, pz_look::GREEN, "home",
+                "Go Home", [homeHandle]() {
+                    if (PZGoHome* h = homeHandle.Get()) h->GoHome();
+                });
+    // The loading overlay draws over everything built so far.
+    ui.loading->GetTransform().SetAsLastSibling();
+}
+
+void RegisterPuzzleScenes(Engine& engine) {
+    engine.RegisterScene(std::string(PZSceneNames::WORLD_MAP), PuzzleScenes::WORLD_MAP,
+                         BuildWorldMap);
+    engine.RegisterScene(std::string(PZSceneNames::LEVEL_LIST), PuzzleScenes::LEVEL_LIST,
+                         BuildLevelList);
+    engine.RegisterScene(std::string(PZSceneNames::BOARD), PuzzleScenes::BOARD, BuildBoardScene);
+}
+
+}  // namespace mb
