@@ -112,6 +112,9 @@ TEST_F(DriverTest, CommandsThatCannotRunExitTwo) {
         {"pointer down inf 3\n", "bad pointer position"},
         {"clock +inf\n", "bad seconds"},
         {"away 1e300\n", "bad seconds"},
+        {"key jump\n", "key back|escape|tab"},
+        {"key enter nan\n", "bad seconds"},
+        {"key tab 1 2\n", "key back|escape|tab"},
     };
     for (const Case& c : cases) {
         RunResult r = Play(std::string("frames 1\n") + c.script);
