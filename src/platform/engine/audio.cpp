@@ -135,7 +135,11 @@ std::vector<std::shared_ptr<AudioClip>> SynthesizeClips(const std::vector<NamedR
             clips[i] = SynthesizeClip(recipes[i].name, recipes[i].recipe, sampleRate);
     };
     // Lengths alone cost nothing; only rendering is worth the threads.
+#ifdef MEADOWBY_NO_THREADS
+    const size_t cores = 1;
+#else
     const size_t cores = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+#endif
     const size_t helpers =
         sampleRate > 0 ? std::min(cores, std::max<size_t>(recipes.size(), 1)) - 1 : 0;
     std::vector<std::thread> threads;
