@@ -5,7 +5,10 @@ set(web_dir ${CMAKE_SOURCE_DIR}/src/platform/web)
 set(fonts /usr/share/fonts/truetype/dejavu)
 set(web_link_options -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0 -sFETCH=1 -sFORCE_FILESYSTEM=1
   -lidbfs.js -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency]
-  -sENVIRONMENT=web)
+  -sENVIRONMENT=web
+  # SDL's audio calls these from its own JavaScript; the port build would have asked for them
+  # (listed in a file: a '$' does not survive CMake and the shell).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/sdl_library_funcs.json)
 # SHELL: keeps CMake from merging the repeated --preload-file flags into one.
 target_link_options(meadowby PRIVATE ${web_link_options}
   "SHELL:--shell-file ${web_dir}/shell.html" "SHELL:--pre-js ${web_dir}/storage.js"

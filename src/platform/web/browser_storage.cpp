@@ -10,9 +10,11 @@ namespace mb {
 
 namespace {
 
+// clang-format off
 EM_JS(void, CopyFilesToBrowser, (), {
-    if (typeof Module.meadowbyPersist == = "function") Module.meadowbyPersist();
+    if (Module.meadowbyPersist) Module.meadowbyPersist();
 });
+// clang-format on
 
 }  // namespace
 
