@@ -27,14 +27,10 @@ int main(int argc, char** argv) {
     }
     mb::Frontend frontend;
 #ifdef __EMSCRIPTEN__
+    // In a page every save is kept in the browser's storage, a script's as the game's.
+    mb::KeepStoreInBrowser();
     frontend.runWindow = mb::RunWebPage;
-    // A script in the page draws every frame on the canvas; what it saves is kept like the game's.
-    frontend.runScript = [](const mb::SessionOptions& options, const mb::SceneSetup& setup,
-                            const mb::ParsedScript& script, int width, int height,
-                            const mb::Screenshotter& screenshot) {
-        mb::KeepStoreInBrowser();
-        return mb::RunDesktopScript(options, setup, script, width, height, screenshot);
-    };
+    frontend.runScript = mb::RunDesktopScript;
 #else
     frontend.runWindow = mb::RunDesktop;
     frontend.runScript = mb::RunDesktopScript;

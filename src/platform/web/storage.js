@@ -11,6 +11,11 @@ Module.preRun.push(function () {
     console.warn("meadowby: no browser storage (" + why + "); this visit plays from memory");
     if (typeof Module.onStorageRefused === "function") Module.onStorageRefused();
   }
+  // IDBFS stops the whole program on a browser without IndexedDB: asked first.
+  if (typeof indexedDB === "undefined" || !indexedDB) {
+    refused("no IndexedDB");
+    return;
+  }
   try {
     FS.mount(IDBFS, {}, "/data");
   } catch (e) {

@@ -1,0 +1,280 @@
+// The browser build in a real browser: headless chromium (Debian's, driven by playwright-core)
+// opens build-web/meadowby.html on 127.0.0.1 in a 393x851 phone viewport with touch.
+//   node tools/web/web_test.mjs NATIVE_BUILD_DIR WEB_BUILD_DIR
+// - every play script of tests/scenarios runs in the page through the driver and must print the
+//   same lines and end with the same status as the headless native run;
+// - a record saved in the page survives reloads, played by script and by touch;
+// - a browser that refuses storage still plays, from memory, and says so on screen;
+// - the download (gzip) and the first frame are measured against a bare SDL2 page.
+// Screenshots go to NATIVE_BUILD_DIR/shots/web/. Ends with "N passed, N failed".
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import { createRequire } from "node:module";
+import path from "node:path";
+import zlib from "node:zlib";
+
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
+const [nativeDir, webDir] = process.argv.slice(2).map((d) => path.resolve(d));
+if (!nativeDir || !webDir) {
+  console.error("usage: node tools/web/web_test.mjs NATIVE_BUILD_DIR WEB_BUILD_DIR");
+  process.exit(2);
+}
+const require = createRequire(path.join(root, ".cache/web-node/"));
+const { chromium } = require("playwright-core");
+const shots = path.join(nativeDir, "shots", "web");
+fs.mkdirSync(shots, { recursive: true });
+
+const PHONE = { viewport: { width: 393, height: 851 }, isMobile: true, hasTouch: true };
+const SCRIPT_START = "2026-05-04 10:00:00";
+const EXIT_LINE = /^meadowby: exit status (\d+)$/;
+let passed = 0;
+let failed = 0;
+function check(name, ok, detail = "") {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? "ok  " : "FAIL"} ${name}${ok || !detail ? "" : "\n     " + detail}`);
+}
+
+// --- The page's server: the build folder on 127.0.0.1, on a free port ---
+const TYPES = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+const server = http.createServer((req, res) => {
+  const name = path.basename(new URL(req.url, "http://x").pathname);
+  const file = path.join(webDir, name);
+  if (!name || !fs.existsSync(file)) {
+    res.writeHead(404).end();
+    return;
+  }
+  res.writeHead(200, { "Content-Type": TYPES[path.extname(name)] || "application/octet-stream" });
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((done) => server.listen(0, "127.0.0.1", done));
+const base = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({ executablePath: "/usr/bin/chromium" });
+
+// A page that keeps what the game prints: console.log is its stdout, warnings its log.
+async function openPage(context) {
+  const page = await context.newPage();
+  page.out = [];
+  page.log = [];
+  page.on("console", (m) => (m.type() === "log" ? page.out : page.log).push(m.text()));
+  page.on("pageerror", (e) => page.log.push("page error: " + e.message));
+  return page;
+}
+async function waitForLine(page, list, pattern, ms) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const line = page[list].find((l) => pattern.test(l));
+    if (line) return line;
+    if (Date.now() > end) return null;
+    await page.waitForTimeout(50);
+  }
+}
+function scriptUrl(text, extra = "") {
+  return `${base}/meadowby.html?script=${encodeURIComponent(text)}${extra}`;
+}
+// Plays a script in the page; its printed lines and status.
+async function playInPage(page, text, extra = "", ms = 120000) {
+  page.out.length = 0;
+  await page.goto(scriptUrl(text, extra), { waitUntil: "commit" });
+  const exit = await waitForLine(page, "out", EXIT_LINE, ms);
+  return {
+    status: exit ? Number(EXIT_LINE.exec(exit)[1]) : null,
+    lines: page.out.filter((l) => !EXIT_LINE.test(l)),
+  };
+}
+// Waits until every save so far has reached the browser's storage.
+async function storageSettled(page) {
+  await page.waitForFunction(() => Module.meadowbySettled && Module.meadowbySettled(), null, {
+    timeout: 10000,
+  });
+  return page.evaluate(() => Module.meadowbySyncs);
+}
+function prefsOf(lines) {
+  const values = {};
+  for (const l of lines) {
+    const m = /^pref (\S+) = (.*)$/.exec(l);
+    if (m) values[m[1]] = m[2];
+  }
+  return values;
+}
+async function hidePage(page) {
+  await page.evaluate(() => {
+    Object.defineProperty(document, "hidden", { value: true, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+}
+
+// --- Parity: every scenario plays the same in the page as headless ---
+async function parity() {
+  const dir = path.join(root, "tests/scenarios");
+  const scripts = [];
+  for (const sub of ["", "parity"])
+    for (const f of fs.readdirSync(path.join(dir, sub)).sort())
+      if (f.endsWith(".play")) scripts.push(path.join(dir, sub, f));
+  const queue = [...scripts];
+  async function worker() {
+    const context = await browser.newContext(PHONE);
+    let page = await openPage(context);
+    for (let file; (file = queue.shift()); ) {
+      const name = path.relative(dir, file);
+      const native = spawnSync(path.join(nativeDir, "meadowby"), ["--headless", "--script", file], {
+        encoding: "utf8",
+        env: { ...process.env, MEADOWBY_QUIET_LOG: "1" },
+      });
+      const nativeLines = native.stdout.split("\n").filter((l) => l !== "");
+      const web = await playInPage(page, fs.readFileSync(file, "utf8"), `&now=${SCRIPT_START}`);
+      // A script that never ended keeps its page busy: the next one gets a new page.
+      if (web.status === null) {
+        await page.close();
+        page = await openPage(context);
+      }
+      const same = JSON.stringify(web.lines) === JSON.stringify(nativeLines);
+      let detail = `status ${web.status} in the page, ${native.status} headless`;
+      if (!same) {
+        const i = web.lines.findIndex((l, k) => l !== nativeLines[k]);
+        detail += `; first difference at line ${i + 1}: page "${web.lines[i]}", headless "${nativeLines[i]}"`;
+      }
+      check(`parity ${name}`, web.status === 0 && native.status === 0 && same, detail);
+    }
+    await context.close();
+  }
+  await Promise.all([worker(), worker(), worker(), worker()]);
+}
+
+// --- The record across reloads, by script and by touch ---
+const SETUP = `
+set Pref_Rating int 2
+set CowLevel int 3
+set Pref_Water_Percent int 55
+set Pref_Food_Percent int 44
+set Pref_Fun_Percent int 33
+kill
+frames 2
+press Button_Shop
+wait 0.5
+press Button_Buy_Water
+press Button_Buy_Food
+frames 2
+pref Coins
+pref CowLevel
+pref Pref_Water_Count
+pref Pref_Food_Count
+pref Pref_Water_Percent
+pref Pref_Food_Percent
+pref Pref_Fun_Percent
+`;
+const QUERY = `
+pref Coins
+pref CowLevel
+pref Pref_Water_Count
+pref Pref_Food_Count
+pref Pref_Water_Percent
+pref Pref_Food_Percent
+pref Pref_Fun_Percent
+`;
+async function reloads() {
+  const context = await browser.newContext(PHONE);
+  const page = await openPage(context);
+  const played = await playInPage(page, SETUP, "&keep=1");
+  const before = prefsOf(played.lines);
+  check("a script on the kept store runs", played.status === 0, page.log.join("\n"));
+  check("its saves reach the browser's storage", (await storageSettled(page)) > 0);
+
+  const again = prefsOf((await playInPage(page, QUERY, "&keep=1")).lines);
+  check(
+    "a reload keeps coins, level, stock and needs",
+    JSON.stringify(again) === JSON.stringify(before),
+    `before ${JSON.stringify(before)}, after ${JSON.stringify(again)}`,
+  );
+
+  // The game itself, played by touch: the Shop button, then Water (at the phone's points).
+  await page.goto(`${base}/meadowby.html`);
+  const first = await waitForLine(page, "log", /first frame presented/, 30000);
+  check("the game's page shows its first frame", first !== null, page.log.join("\n"));
+  await page.waitForTimeout(1500);
+  await page.screenshot({ path: path.join(shots, "web_main_scene.png") });
+  await page.touchscreen.tap(100, 736);
+  await page.waitForTimeout(1200);
+  await page.screenshot({ path: path.join(shots, "web_shop_by_touch.png") });
+  await page.touchscreen.tap(80, 345);
+  await page.waitForTimeout(500);
+  await hidePage(page);
+  check("a hidden page saves to the browser's storage", (await storageSettled(page)) > 0);
+  await page.screenshot({ path: path.join(shots, "web_hidden_paused.png") });
+
+  await page.reload();
+  const after = prefsOf((await playInPage(page, QUERY, "&keep=1")).lines);
+  check(
+    "water bought by touch is kept over the reload",
+    Number(after.Coins) === Number(before.Coins) - 10 &&
+      Number(after.Pref_Water_Count) === Number(before.Pref_Water_Count) + 1 &&
+      after.CowLevel === before.CowLevel,
+    `before ${JSON.stringify(before)}, after ${JSON.stringify(after)}`,
+  );
+  await context.close();
+}
+
+// --- A browser without storage ---
+async function refusedStorage() {
+  const context = await browser.newContext(PHONE);
+  await context.addInitScript(() => {
+    Object.defineProperty(window, "indexedDB", { get: () => undefined, configurable: true });
+  });
+  const page = await openPage(context);
+  await page.goto(`${base}/meadowby.html`);
+  const first = await waitForLine(page, "log", /first frame presented/, 30000);
+  const notice = await page.locator("#notice").innerText();
+  await page.screenshot({ path: path.join(shots, "web_storage_refused.png") });
+  check(
+    "without storage the game plays from memory and says so",
+    first !== null && /plays from memory/.test(notice),
+    `notice "${notice}"; log:\n${page.log.join("\n")}`,
+  );
+  await context.close();
+}
+
+// --- Download and first frame against the bare SDL2 page ---
+function gzipSize(files) {
+  return files.reduce((n, f) => n + zlib.gzipSync(fs.readFileSync(path.join(webDir, f))).length, 0);
+}
+async function firstFrameMs(url, pattern, list) {
+  const context = await browser.newContext(PHONE);
+  const page = await openPage(context);
+  await page.goto(url);
+  const line = await waitForLine(page, list, pattern, 30000);
+  await context.close();
+  return line ? Number(/(\d+) ms/.exec(line)[1]) : NaN;
+}
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+async function measure() {
+  const game = gzipSize(["meadowby.wasm", "meadowby.data", "meadowby.js", "meadowby.html"]);
+  const bare = gzipSize(["bare_sdl_page.wasm", "bare_sdl_page.js", "bare_sdl_page.html"]);
+  const runs = 7;
+  const gameMs = [];
+  const bareMs = [];
+  for (let i = 0; i < runs; i++) {
+    gameMs.push(await firstFrameMs(`${base}/meadowby.html`, /first frame presented/, "log"));
+    bareMs.push(await firstFrameMs(`${base}/bare_sdl_page.html`, /^bare: first frame/, "out"));
+  }
+  const mb = (n) => (n / 1048576).toFixed(2) + " MB";
+  console.log(`measure download (gzip): game ${mb(game)}, bare page ${mb(bare)}, ratio ` +
+              `${(game / bare).toFixed(1)}; budget 8 MB`);
+  console.log(`measure first frame (median of ${runs}): game ${median(gameMs)} ms, bare page ` +
+              `${median(bareMs)} ms, ratio ${(median(gameMs) / median(bareMs)).toFixed(2)}; budget 1.5`);
+}
+
+try {
+  await parity();
+  await reloads();
+  await refusedStorage();
+  if (!process.env.MEADOWBY_WEB_SKIP_MEASURE) await measure();
+} catch (e) {
+  check("the browser run finished", false, e.stack);
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`web: ${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
