@@ -204,6 +204,19 @@ async function reloads() {
   check("a hidden page saves to the browser's storage", (await storageSettled(page)) > 0);
   await page.screenshot({ path: path.join(shots, "web_hidden_paused.png") });
 
+  // The browser's back button is the game's back key: the exit form opens over the yard.
+  await page.evaluate(() => Object.defineProperty(document, "hidden", { value: false }));
+  await page.evaluate(() => document.dispatchEvent(new Event("visibilitychange")));
+  await page.waitForTimeout(500);
+  await page.touchscreen.tap(347, 241);
+  await page.waitForTimeout(800);
+  await page.goBack();
+  await page.waitForTimeout(1000);
+  await page.screenshot({ path: path.join(shots, "web_back_button.png") });
+  check("the browser's back button stays on the game", page.url() === `${base}/meadowby.html`);
+  check("the game's page ran without a script error", !page.log.some((l) => /page error/.test(l)),
+        page.log.filter((l) => /page error/.test(l)).join("\n"));
+
   await page.reload();
   const after = prefsOf((await playInPage(page, QUERY, "&keep=1")).lines);
   check(

@@ -148,7 +148,6 @@ int RunWebPage(const SessionOptions& options, const SceneSetup& setup, int width
         Log("web: cannot open the canvas: {}", error);
         return 1;
     }
-    KeepStoreInBrowser();
     thePage = new WebPage(options, setup, window.Sizes(), window);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     emscripten_set_main_loop_arg(RunFrame, thePage, 0, 1);
