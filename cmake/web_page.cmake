@@ -22,3 +22,9 @@ add_executable(bare_sdl_page ${CMAKE_SOURCE_DIR}/tools/web/bare_sdl_page.cpp)
 target_link_libraries(bare_sdl_page PRIVATE SDL2::SDL2)
 target_link_options(bare_sdl_page PRIVATE -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0)
 set_target_properties(bare_sdl_page PROPERTIES SUFFIX .html)
+
+# The browser's web client against the test server (tools/web/web_test.mjs).
+add_executable(fetch_check ${CMAKE_SOURCE_DIR}/tools/web/fetch_check.cpp)
+target_link_libraries(fetch_check PRIVATE mb_net)
+target_link_options(fetch_check PRIVATE -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0)
+set_target_properties(fetch_check PROPERTIES SUFFIX .html)

@@ -5,6 +5,7 @@
 //   same lines and end with the same status as the headless native run;
 // - a record saved in the page survives reloads, played by script and by touch;
 // - a browser that refuses storage still plays, from memory, and says so on screen;
+// - the web client keeps its size and time limits in the browser;
 // - the download (gzip) and the first frame are measured against a bare SDL2 page.
 // Screenshots go to NATIVE_BUILD_DIR/shots/web/. Ends with "N passed, N failed".
 import { spawnSync } from "node:child_process";
@@ -38,7 +39,23 @@ function check(name, ok, detail = "") {
 
 // --- The page's server: the build folder on 127.0.0.1, on a free port ---
 const TYPES = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+// What the web client is tried on (tools/web/fetch_check.cpp); anything else is a 404.
+const DOT_PNG = Buffer.from(
+  "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=",
+  "base64",
+);
+const FETCH_ANSWERS = {
+  "/fetch/small": (res) => res.writeHead(200).end("hello"),
+  "/fetch/large": (res) => res.writeHead(200).end("x".repeat(5000)),
+  "/fetch/slow": (res) => setTimeout(() => res.writeHead(200).end("late"), 3000),
+  "/fetch/dot.png": (res) => res.writeHead(200, { "Content-Type": "image/png" }).end(DOT_PNG),
+};
 const server = http.createServer((req, res) => {
+  const answer = FETCH_ANSWERS[new URL(req.url, "http://x").pathname];
+  if (answer) {
+    answer(res);
+    return;
+  }
   const name = path.basename(new URL(req.url, "http://x").pathname);
   const file = path.join(webDir, name);
   if (!name || !fs.existsSync(file)) {
@@ -144,6 +161,9 @@ async function parity() {
 }
 
 // --- The record across reloads, by script and by touch ---
+const KEPT = ["Coins", "CowLevel", "Pref_Water_Count", "Pref_Food_Count", "Pref_Water_Percent",
+  "Pref_Food_Percent", "Pref_Fun_Percent"];
+const QUERY = KEPT.map((key) => `pref ${key}`).join("\n") + "\n";
 const SETUP = `
 set Pref_Rating int 2
 set CowLevel int 3
@@ -157,23 +177,7 @@ wait 0.5
 press Button_Buy_Water
 press Button_Buy_Food
 frames 2
-pref Coins
-pref CowLevel
-pref Pref_Water_Count
-pref Pref_Food_Count
-pref Pref_Water_Percent
-pref Pref_Food_Percent
-pref Pref_Fun_Percent
-`;
-const QUERY = `
-pref Coins
-pref CowLevel
-pref Pref_Water_Count
-pref Pref_Food_Count
-pref Pref_Water_Percent
-pref Pref_Food_Percent
-pref Pref_Fun_Percent
-`;
+${QUERY}`;
 async function reloads() {
   const context = await browser.newContext(PHONE);
   const page = await openPage(context);
@@ -248,6 +252,30 @@ async function refusedStorage() {
   await context.close();
 }
 
+// --- The web client in the browser: limits, errors and answers only from Poll ---
+async function webClient() {
+  const context = await browser.newContext(PHONE);
+  const page = await openPage(context);
+  await page.goto(`${base}/fetch_check.html`);
+  const done = await waitForLine(page, "out", /^fetch: done$/, 20000);
+  const got = Object.fromEntries(
+    page.out.map((l) => /^fetch (\S+) = (\S+) (\d+)/.exec(l)).filter(Boolean)
+      .map((m) => [m[1], `${m[2]} ${m[3]}`]),
+  );
+  const want = {
+    small: "Success 200", large: "DataProcessingError 200", missing: "ProtocolError 404",
+    slow: "ConnectionError 0", file: "ConnectionError 0", picture: "Success 200",
+    not_a_picture: "DataProcessingError 200",
+  };
+  check(
+    "the browser's web client keeps the limits and answers only from Poll",
+    done !== null && JSON.stringify(got, Object.keys(want)) === JSON.stringify(want) &&
+      !page.out.some((l) => /outside Poll/.test(l)),
+    `got ${JSON.stringify(got)}; printed:\n${page.out.join("\n")}`,
+  );
+  await context.close();
+}
+
 // --- Download and first frame against the bare SDL2 page ---
 function gzipSize(files) {
   return files.reduce((n, f) => n + zlib.gzipSync(fs.readFileSync(path.join(webDir, f))).length, 0);
@@ -282,6 +310,7 @@ try {
   await parity();
   await reloads();
   await refusedStorage();
+  await webClient();
   if (!process.env.MEADOWBY_WEB_SKIP_MEASURE) await measure();
 } catch (e) {
   check("the browser run finished", false, e.stack);
