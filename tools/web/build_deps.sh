@@ -38,7 +38,7 @@ for p in "${SOURCES[@]}"; do
   [ -n "$v" ] || { echo "build_deps: no source package $p" >&2; exit 1; }
   versions+="$p=$v "
 done
-key=$( (echo "$versions"; emcc --version | head -1; cat "$0") | sha256sum | cut -c1-16)
+key=$( (echo "$versions"; emcc --version 2>/dev/null | sed -n 1p; cat "$0") | sha256sum | cut -c1-16)
 prefix=$cache/deps-$key
 if [ -f "$prefix/.done" ]; then
   echo "$prefix"
@@ -89,4 +89,7 @@ echo "build_deps: sqlite3" >&2
 echo "$versions" >"$prefix/versions.txt"
 touch "$prefix/.done"
 rm -rf "$work"
+# Builds for other versions are of no more use.
+find "$cache" -mindepth 1 -maxdepth 1 \( -name 'deps-*' -o -name 'src-*' \) ! -name "deps-$key" \
+  -exec rm -rf {} +
 echo "$prefix"
