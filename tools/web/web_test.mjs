@@ -233,6 +233,32 @@ async function reloads() {
   await context.close();
 }
 
+// --- Every side scene reached by touch from the games form (pictures to look at) ---
+const SIDE_SCENES = { coop: [116, 350], farm: [276, 350], egg: [116, 490], xo: [196, 615] };
+// A cow with fun to spend (the games ask for it) and the rating already answered.
+const READY_TO_PLAY = "set Pref_Rating int 2\nset Pref_Fun_Percent int 80\n";
+async function sideScenesByTouch() {
+  const errors = [];
+  for (const [name, [x, y]] of Object.entries(SIDE_SCENES)) {
+    const context = await browser.newContext(PHONE);
+    const page = await openPage(context);
+    await playInPage(page, READY_TO_PLAY, "&keep=1");
+    await storageSettled(page);
+    await page.goto(`${base}/meadowby.html`);
+    await waitForLine(page, "log", /first frame presented/, 30000);
+    await page.waitForTimeout(1000);
+    await page.touchscreen.tap(290, 736);
+    await page.waitForTimeout(1200);
+    await page.touchscreen.tap(x, y);
+    await page.waitForTimeout(3000);
+    await page.screenshot({ path: path.join(shots, `web_side_${name}.png`) });
+    errors.push(...page.log.filter((l) => /page error|Aborted/.test(l)));
+    await context.close();
+  }
+  check("the side scenes open by touch without a script error", errors.length === 0,
+        errors.join("\n"));
+}
+
 // --- A browser without storage ---
 async function refusedStorage() {
   const context = await browser.newContext(PHONE);
@@ -309,6 +335,7 @@ async function measure() {
 try {
   await parity();
   await reloads();
+  await sideScenesByTouch();
   await refusedStorage();
   await webClient();
   if (!process.env.MEADOWBY_WEB_SKIP_MEASURE) await measure();
