@@ -199,8 +199,11 @@ async function reloads() {
   check("the game's page shows its first frame", first !== null, page.log.join("\n"));
   await page.waitForTimeout(1500);
   await page.screenshot({ path: path.join(shots, "web_main_scene.png") });
+  const soundOpen = () => page.evaluate(() => Boolean(Module.SDL2 && Module.SDL2.audioContext));
+  const silentBefore = !(await soundOpen());
   await page.touchscreen.tap(100, 736);
   await page.waitForTimeout(1200);
+  check("sound starts with the first touch, not before", silentBefore && (await soundOpen()));
   await page.screenshot({ path: path.join(shots, "web_shop_by_touch.png") });
   await page.touchscreen.tap(80, 345);
   await page.waitForTimeout(500);

@@ -82,11 +82,12 @@ class WebPage {
         options.screenHeight = sizes.pixelHeight;
         return options;
     }
-    // Asked before the game registers its clips, so they are rendered playable.
+    // Asked before the game registers its clips, so they can be made playable.
     static SceneSetup WithSound(SceneSetup setup) {
         return [setup](Engine& e) {
             auto& clips = e.Module<AudioClips>();
             clips.withSamples = true;
+            clips.samplesLater = true;  // made when the first touch opens the device
             clips.sampleRate = SdlAudio::CLIP_SAMPLE_RATE;
             if (setup) setup(e);
         };
@@ -98,6 +99,7 @@ class WebPage {
                              event.type == SDL_KEYDOWN;
         if (gesture && !audio_.IsOpen() && !audioTried_) {
             audioTried_ = true;
+            engine_.Module<AudioClips>().RenderLaterSamples();
             audio_.Open(engine_.Module<AudioSystem>());
         }
         // The page cannot be closed from inside and has no full screen of its own to switch.
