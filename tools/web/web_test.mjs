@@ -201,6 +201,12 @@ async function reloads() {
   await page.screenshot({ path: path.join(shots, "web_main_scene.png") });
   const soundOpen = () => page.evaluate(() => Boolean(Module.SDL2 && Module.SDL2.audioContext));
   const silentBefore = !(await soundOpen());
+  // Turned to landscape the canvas follows the window and the game stays portrait in it.
+  await page.setViewportSize({ width: 851, height: 393 });
+  await page.waitForTimeout(800);
+  await page.screenshot({ path: path.join(shots, "web_main_landscape.png") });
+  await page.setViewportSize(PHONE.viewport);
+  await page.waitForTimeout(800);
   await page.touchscreen.tap(100, 736);
   await page.waitForTimeout(1200);
   check("sound starts with the first touch, not before", silentBefore && (await soundOpen()));
