@@ -1,3 +1,4 @@
+// The game in a browser page: one GameSession on the canvas, its frames paced by the browser.
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
