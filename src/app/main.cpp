@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     // In a page every save is kept in the browser's storage, a script's as the game's.
     mb::KeepStoreInBrowser();
     frontend.runWindow = mb::RunWebPage;
-    frontend.runScript = mb::RunDesktopScript;
+    frontend.runScript = mb::RunWebScript;
 #else
     frontend.runWindow = mb::RunDesktop;
     frontend.runScript = mb::RunDesktopScript;

@@ -2,7 +2,8 @@
 // opens build-web/meadowby.html on 127.0.0.1 in a 393x851 phone viewport with touch.
 //   node tools/web/web_test.mjs NATIVE_BUILD_DIR WEB_BUILD_DIR
 // - every play script of tests/scenarios runs in the page through the driver and must print the
-//   same lines and end with the same status as the headless native run;
+//   same lines and end with the same status as the headless native run; the parity script, drawn
+//   on the canvas, also leaves the same store;
 // - a record saved in the page survives reloads, played by script and by touch;
 // - a browser that refuses storage still plays, from memory, and says so on screen;
 // - the web client keeps its size and time limits in the browser;
@@ -11,6 +12,7 @@
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
+import os from "node:os";
 import { createRequire } from "node:module";
 import path from "node:path";
 import zlib from "node:zlib";
@@ -100,12 +102,17 @@ async function playInPage(page, text, extra = "", ms = 120000) {
     lines: page.out.filter((l) => !EXIT_LINE.test(l)),
   };
 }
-// Waits until every save so far has reached the browser's storage.
-async function storageSettled(page) {
-  await page.waitForFunction(() => Module.meadowbySettled && Module.meadowbySettled(), null, {
-    timeout: 10000,
-  });
-  return page.evaluate(() => Module.meadowbySyncs);
+// Waits until every save so far has reached the browser's storage; how many copies were made
+// (0 when it never settled).
+async function storageSettled(page, ms = 20000) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    const [settled, copies] = await page.evaluate(() => [
+      Boolean(Module.meadowbySettled && Module.meadowbySettled()), Module.meadowbySyncs]);
+    if (settled) return copies;
+    await page.waitForTimeout(100);
+  }
+  return 0;
 }
 function prefsOf(lines) {
   const values = {};
@@ -158,6 +165,44 @@ async function parity() {
     await context.close();
   }
   await Promise.all([worker(), worker(), worker(), worker()]);
+}
+
+// --- The parity script drawn on the canvas leaves the store the headless run leaves ---
+function storeRows(dir) {
+  const dump = spawnSync("python3", ["-c", [
+    "import json, sqlite3, sys",
+    "rows = sqlite3.connect(sys.argv[1]).execute('SELECT key, kind, value FROM settings ORDER BY key')",
+    "print(json.dumps(rows.fetchall()))",
+  ].join("\n"), path.join(dir, "settings.db")], { encoding: "utf8" });
+  return dump.status === 0 ? JSON.parse(dump.stdout) : dump.stderr;
+}
+async function storeParity() {
+  const file = path.join(root, "tests/scenarios/parity/main_scene.play");
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), "mb-web-parity-"));
+  const native = spawnSync(path.join(nativeDir, "meadowby"),
+    ["--headless", "--script", file, "--data-dir", path.join(tmp, "native"), "--now", SCRIPT_START],
+    { encoding: "utf8", env: { ...process.env, MEADOWBY_QUIET_LOG: "1" } });
+  const context = await browser.newContext(PHONE);
+  const page = await openPage(context);
+  const web = await playInPage(page, fs.readFileSync(file, "utf8"),
+    `&show=1&keep=1&now=${SCRIPT_START}`);
+  await storageSettled(page);
+  await page.screenshot({ path: path.join(shots, "web_parity_script_end.png") });
+  // The store's files as the page keeps them (its WAL included).
+  const files = await page.evaluate(() => FS.readdir("/data")
+    .filter((n) => n.startsWith("settings.db"))
+    .map((n) => [n, Array.from(FS.readFile("/data/" + n))]));
+  fs.mkdirSync(path.join(tmp, "web"));
+  for (const [name, bytes] of files) fs.writeFileSync(path.join(tmp, "web", name), Buffer.from(bytes));
+  const [want, got] = [storeRows(path.join(tmp, "native")), storeRows(path.join(tmp, "web"))];
+  const nativeLines = native.stdout.split("\n").filter((l) => l !== "");
+  check("the parity script drawn in the page prints as headless", web.status === 0 &&
+    JSON.stringify(web.lines) === JSON.stringify(nativeLines), `status ${web.status}`);
+  check("and leaves the same store", Array.isArray(want) && want.length > 0 &&
+    JSON.stringify(got) === JSON.stringify(want),
+    `headless ${JSON.stringify(want)}\n     page ${JSON.stringify(got)}`);
+  fs.rmSync(tmp, { recursive: true, force: true });
+  await context.close();
 }
 
 // --- The record across reloads, by script and by touch ---
@@ -343,6 +388,7 @@ async function measure() {
 
 try {
   await parity();
+  await storeParity();
   await reloads();
   await sideScenesByTouch();
   await refusedStorage();

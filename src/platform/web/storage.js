@@ -35,19 +35,36 @@ Module.preRun.push(function () {
 });
 
 (function () {
-  var copying = false;
-  var again = false;
+  var running = 0; // the copy in flight, 0 when none
+  var lastId = 0;
+  var again = false; // a save came while a copy ran: one more copy when it ends
+  var retry = null; // the timer of a copy to try again
+  var failures = 0;
   Module.meadowbyPersist = function () {
     if (Module.meadowbyStorage !== "browser") return;
-    if (copying) {
+    if (running) {
       again = true;
       return;
     }
-    copying = true;
+    var id = (running = ++lastId);
     FS.syncfs(false, function (err) {
-      copying = false;
-      if (err) console.warn("meadowby: saving to the browser's storage failed: " + err);
-      else Module.meadowbySyncs++;
+      // IDBFS can answer one copy twice (an error, then its transaction's end): the first counts.
+      if (running !== id) return;
+      running = 0;
+      if (err) {
+        // Mostly a file the store removed while it was being copied: copy again soon, so the
+        // last save is not left behind even if no other save follows.
+        console.warn("meadowby: saving to the browser's storage failed: " + err);
+        if (++failures <= 5 && !retry) {
+          retry = setTimeout(function () {
+            retry = null;
+            Module.meadowbyPersist();
+          }, 100 * failures);
+        }
+      } else {
+        failures = 0;
+        Module.meadowbySyncs++;
+      }
       if (again) {
         again = false;
         Module.meadowbyPersist();
@@ -56,6 +73,6 @@ Module.preRun.push(function () {
   };
   // Whether every save so far has reached the browser's storage (for the page's tests).
   Module.meadowbySettled = function () {
-    return !copying && !again;
+    return !running && !again && !retry;
   };
 })();

@@ -3,7 +3,10 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/engine/audio.h"
 #include "platform/engine/input.h"
@@ -138,23 +141,60 @@ extern "C" EMSCRIPTEN_KEEPALIVE void meadowby_back() {
     if (thePage) thePage->PressBack();
 }
 
-int RunWebPage(const SessionOptions& options, const SceneSetup& setup, int width, int height) {
+namespace {
+
+// SDL on the page's canvas, kept for the page's life (a closed canvas would go black).
+DesktopWindow* OpenCanvas(int width, int height) {
+    static DesktopWindow window;
+    if (window.Window()) return &window;
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log("web: cannot start SDL video: {}", SDL_GetError());
-        return 1;
+        return nullptr;
     }
-    // Kept for the page's life: the browser owns the loop from here on.
-    static DesktopWindow window;
     std::string error;
     if (!window.Open("Meadowby", width, height, error)) {
         Log("web: cannot open the canvas: {}", error);
-        return 1;
+        return nullptr;
     }
-    thePage = new WebPage(options, setup, window.Sizes(), window);
+    return &window;
+}
+
+}  // namespace
+
+int RunWebPage(const SessionOptions& options, const SceneSetup& setup, int width, int height) {
+    DesktopWindow* window = OpenCanvas(width, height);
+    if (!window) return 1;
+    // The browser owns the loop from here on.
+    thePage = new WebPage(options, setup, window->Sizes(), *window);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     emscripten_set_main_loop_arg(RunFrame, thePage, 0, 1);
     return 0;
+}
+
+int RunWebScript(const SessionOptions& options, const SceneSetup& setup, const ParsedScript& script,
+                 int width, int height, const Screenshotter& screenshot) {
+    DesktopWindow* window = OpenCanvas(width, height);
+    if (!window) {
+        std::cerr << "meadowby: no canvas for the script\n";
+        return 2;
+    }
+    const WindowSizes sizes = window->Sizes();
+    SessionOptions scriptOptions = options;
+    scriptOptions.screenWidth = sizes.pixelWidth;
+    scriptOptions.screenHeight = sizes.pixelHeight;
+    Renderer renderer(window->Renderer());
+    PlayDriver driver(scriptOptions, setup, std::cout, std::cerr);
+    driver.SetScreenshotter(screenshot);
+    // The page shows only the last frame (the run holds the browser until it ends), and that
+    // one stays on the canvas after.
+    driver.SetFrameHook([&](Engine& engine) -> std::optional<std::string> {
+        const Screen& screen = engine.Module<Screen>();
+        renderer.DrawFrame(engine, screen.width, screen.height);
+        SDL_RenderPresent(window->Renderer());
+        return std::nullopt;
+    });
+    return driver.Run(script);
 }
 
 }  // namespace mb
