@@ -13,7 +13,8 @@ out=$build/shots
 NOW="2026-06-15 10:00:00"
 
 [ -x "$game" ] || { echo "shots: no game at $game (build first)" >&2; exit 2; }
-rm -rf "$out"
+# The browser's pictures (./dev web test, in web/) are kept: this script cannot make them.
+find "$out" -mindepth 1 -maxdepth 1 ! -name web -exec rm -rf {} + 2>/dev/null || true
 mkdir -p "$out/logs"
 
 scripts=("$root"/tools/shots/*.play)
@@ -50,6 +51,14 @@ html_escape() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g'; }
       echo "<figcaption>$name</figcaption></figure>"
     done
   done
+  if compgen -G "$out/web/*.png" >/dev/null; then
+    echo "<h2>web</h2><p>The game in headless chromium on a phone's screen (./dev web test)</p>"
+    for shot in "$out"/web/*.png; do
+      name=$(basename "$shot" .png | html_escape)
+      echo "<figure><a href=\"web/$name.png\"><img src=\"web/$name.png\" alt=\"$name\"></a>"
+      echo "<figcaption>$name</figcaption></figure>"
+    done
+  fi
   echo '</body></html>'
 } >"$out/index.html"
 

@@ -6,6 +6,9 @@
 #include "platform/runner/command_line.h"
 #include "platform/runner/game_main.h"
 #include "platform/sdl/frontend.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_frontend.h"
+#endif
 
 int main(int argc, char** argv) {
     mb::CommandLine line;
@@ -23,12 +26,24 @@ int main(int argc, char** argv) {
         return 0;
     }
     mb::Frontend frontend;
+#ifdef __EMSCRIPTEN__
+    // In a page every save is kept in the browser's storage, a script's as the game's.
+    mb::KeepStoreInBrowser();
+    frontend.runWindow = mb::RunWebPage;
+    frontend.runScript = mb::RunWebScript;
+#else
     frontend.runWindow = mb::RunDesktop;
     frontend.runScript = mb::RunDesktopScript;
+#endif
     frontend.screenshot = [](mb::Engine& engine, const std::filesystem::path& file,
                              std::string& err) {
         const auto& screen = engine.Module<mb::Screen>();
         return mb::RenderToPng(engine, screen.width, screen.height, file, err);
     };
-    return mb::RunGame(line, mb::RegisterGameScenes, frontend);
+    const int status = mb::RunGame(line, mb::RegisterGameScenes, frontend);
+#ifdef __EMSCRIPTEN__
+    // The page stays open after main: its tests read how the run ended from this line.
+    std::cout << "meadowby: exit status " << status << std::endl;
+#endif
+    return status;
 }

@@ -135,7 +135,11 @@ std::vector<std::shared_ptr<AudioClip>> SynthesizeClips(const std::vector<NamedR
             clips[i] = SynthesizeClip(recipes[i].name, recipes[i].recipe, sampleRate);
     };
     // Lengths alone cost nothing; only rendering is worth the threads.
+#ifdef MEADOWBY_NO_THREADS
+    const size_t cores = 1;
+#else
     const size_t cores = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+#endif
     const size_t helpers =
         sampleRate > 0 ? std::min(cores, std::max<size_t>(recipes.size(), 1)) - 1 : 0;
     std::vector<std::thread> threads;
@@ -146,8 +150,29 @@ std::vector<std::shared_ptr<AudioClip>> SynthesizeClips(const std::vector<NamedR
 }
 
 void RegisterRecipes(AudioClips& clips, const std::vector<NamedRecipe>& recipes) {
-    for (auto& clip : SynthesizeClips(recipes, clips.withSamples ? clips.sampleRate : 0))
-        clips.Register(std::move(clip));
+    const bool now = clips.withSamples && !clips.samplesLater;
+    auto synthesized = SynthesizeClips(recipes, now ? clips.sampleRate : 0);
+    for (size_t i = 0; i < synthesized.size(); ++i) {
+        if (clips.withSamples && clips.samplesLater)
+            clips.RegisterForLater(std::move(synthesized[i]), recipes[i].recipe);
+        else
+            clips.Register(std::move(synthesized[i]));
+    }
+}
+
+void AudioClips::RegisterForLater(std::shared_ptr<AudioClip> clip, ClipRecipe recipe) {
+    if (!clip) return;
+    Register(clip);
+    later_.emplace_back(std::move(clip), std::move(recipe));
+}
+
+void AudioClips::RenderLaterSamples() {
+    for (auto& [clip, recipe] : later_) {
+        const auto rendered = SynthesizeClip(clip->name, recipe, sampleRate);
+        clip->sampleRate = rendered->sampleRate;
+        clip->samples = rendered->samples;
+    }
+    later_.clear();
 }
 
 // --- Sources ---

@@ -34,6 +34,8 @@ struct AudioClip {
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
 
+struct ClipRecipe;
+
 // The game's clips by name, filled at start-up.
 class AudioClips : public EngineModule {
   public:
@@ -41,6 +43,9 @@ class AudioClips : public EngineModule {
     // device asks for samples at its rate before the game registers its clips.
     bool withSamples = false;
     int sampleRate = 22050;
+    // With samples, but rendered only by RenderLaterSamples: for a front end whose sound device
+    // opens later (a page may sound only after the first touch), so start-up waits for none.
+    bool samplesLater = false;
 
     // Adds the clip, replacing one of the same name.
     void Register(ClipRef clip);
@@ -49,8 +54,15 @@ class AudioClips : public EngineModule {
     bool Has(std::string_view name) const { return clips_.find(name) != clips_.end(); }
     size_t Count() const { return clips_.size(); }
 
+    // Registers a clip whose samples RenderLaterSamples will make from `recipe`.
+    void RegisterForLater(std::shared_ptr<AudioClip> clip, ClipRecipe recipe);
+    // Renders, at sampleRate, the samples of every clip registered for later, into the clips
+    // themselves: sources that hold them sound from then on. Call before the device plays.
+    void RenderLaterSamples();
+
   private:
     std::map<std::string, ClipRef, std::less<>> clips_;
+    std::vector<std::pair<std::shared_ptr<AudioClip>, ClipRecipe>> later_;
     mutable std::set<std::string, std::less<>> reportedMissing_;
 };
 

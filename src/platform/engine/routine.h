@@ -7,11 +7,11 @@
 // temporary lambda owning a std::string inside a co_await expression.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+#include "platform/engine/coroutine_support.h"
 
 #include "platform/engine/handle.h"
 
@@ -34,7 +34,7 @@ struct RoutineHandle {
     // `co_await handle` waits until that routine has finished or was stopped.
     bool await_ready() const noexcept { return !IsRunning(); }
     template <class Promise>
-    void await_suspend(std::coroutine_handle<Promise> h) const {
+    void await_suspend(co::coroutine_handle<Promise> h) const {
         h.promise().wait = WaitKind::Routine;
         h.promise().awaited = *this;
     }
@@ -53,14 +53,14 @@ class Routine {
         RoutineHandle awaited;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

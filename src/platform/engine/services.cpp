@@ -1,5 +1,11 @@
 #include "platform/engine/services.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+EM_JS(void, OpenInBrowser, (const char* uri),
+      { window.open(UTF8ToString(uri), "_blank", "noopener"); });
+#endif
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -114,6 +120,11 @@ void DesktopUriOpener::Poll() {
 }
 
 bool DesktopUriOpener::Launch(const std::string& uri) {
+#ifdef __EMSCRIPTEN__
+    // In a page the browser opens it, in a tab of its own; the URI was checked above.
+    OpenInBrowser(uri.c_str());
+    return true;
+#endif
     Poll();
     // posix_spawn takes non-const argv; the strings outlive the call.
     std::string program = program_;

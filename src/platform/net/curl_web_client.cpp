@@ -3,11 +3,8 @@
 #include "platform/net/web_client.h"
 
 #include <curl/curl.h>
-#include <fmt/format.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -27,41 +24,30 @@ void InitCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// Checked before a request is queued so that e.g. file:// never reaches curl; curl's own
-// protocol list below is the second fence and also covers redirects.
-bool HasWebScheme(std::string_view url) {
-    const size_t end = url.find("://");
-    if (end == std::string_view::npos) return false;
-    std::string scheme(url.substr(0, end));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return scheme == "http" || scheme == "https";
-}
-
-struct Transfer {
-    std::string body;
+// The body as it arrives, cut at the limit.
+struct Download {
+    Transfer* transfer = nullptr;
     size_t maxBytes = 0;
-    bool overflow = false;
     const std::atomic<bool>* stopping = nullptr;
 };
 
 size_t OnBodyBytes(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<Transfer*>(user);
+    auto* d = static_cast<Download*>(user);
     const size_t n = size * count;
-    const size_t room = t->maxBytes - t->body.size();
+    const size_t room = d->maxBytes - d->transfer->body.size();
     if (n > room) {
         // Keep what fits and stop the transfer now rather than reading the rest.
-        t->body.append(data, room);
-        t->overflow = true;
+        d->transfer->body.append(data, room);
+        d->transfer->overflow = true;
         return 0;
     }
-    t->body.append(data, n);
+    d->transfer->body.append(data, n);
     return n;
 }
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     // Non-zero aborts the transfer; this is how the destructor stops a request in flight.
-    return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;
+    return static_cast<Download*>(user)->stopping->load() ? 1 : 0;
 }
 
 }  // namespace
@@ -121,9 +107,9 @@ void CurlWebClient::Worker::Run() {
 }
 
 WebResponse CurlWebClient::Worker::Fetch(CURL* curl, const Job& job) {
-    Transfer transfer;
-    transfer.maxBytes = limits.maxBodyBytes;
-    transfer.stopping = &stopping;
+    Transfer transfer{.url = job.url, .picture = job.picture};
+    Download download{
+        .transfer = &transfer, .maxBytes = limits.maxBodyBytes, .stopping = &stopping};
     char errorText[CURL_ERROR_SIZE] = {};
 
     curl_easy_reset(curl);
@@ -137,10 +123,10 @@ WebResponse CurlWebClient::Worker::Fetch(CURL* curl, const Job& job) {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.timeoutMs);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Meadowby");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBodyBytes);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &download);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
 
     const CURLcode code = curl_easy_perform(curl);
@@ -148,30 +134,10 @@ WebResponse CurlWebClient::Worker::Fetch(CURL* curl, const Job& job) {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);  // errorText dies with this frame
 
-    WebResponse response;
-    response.url = job.url;
-    response.picture = job.picture;
-    response.httpStatus = status;
-    if (transfer.overflow) {
-        response.result = WebResult::DataProcessingError;
-        response.error = fmt::format("response larger than {} bytes", limits.maxBodyBytes);
-        response.body = std::move(transfer.body);
-    } else if (code != CURLE_OK) {
-        // Could not resolve, connect, finish in time, or the server broke off: a half-read body
-        // is of no use.
-        response.result = WebResult::ConnectionError;
-        response.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
-    } else if (status >= 400) {
-        // The server's error page is kept: some callers still read it.
-        response.result = WebResult::ProtocolError;
-        response.error = fmt::format("HTTP {}", status);
-        response.body = std::move(transfer.body);
-    } else {
-        response.result = WebResult::Success;
-        response.body = std::move(transfer.body);
-        CheckPicture(response, limits.maxPictureSide);
-    }
-    return response;
+    transfer.httpStatus = status;
+    if (code != CURLE_OK && !transfer.overflow)
+        transfer.failure = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+    return ResponseOf(std::move(transfer), limits);
 }
 
 // --- Client ---
@@ -233,6 +199,10 @@ void CurlWebClient::Poll() {
         callbacks_.erase(it);
         if (done) done(d.response);
     }
+}
+
+std::unique_ptr<WebClient> MakeNetworkClient(WebLimits limits) {
+    return std::make_unique<CurlWebClient>(limits);
 }
 
 }  // namespace mb

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <utility>
 
@@ -100,6 +102,44 @@ void CheckPicture(WebResponse& response, int maxSide) {
     }
     response.pictureWidth = size->width;
     response.pictureHeight = size->height;
+}
+
+// --- Rules shared by the clients ---
+
+bool HasWebScheme(std::string_view url) {
+    const size_t end = url.find("://");
+    if (end == std::string_view::npos) return false;
+    std::string scheme(url.substr(0, end));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return scheme == "http" || scheme == "https";
+}
+
+WebResponse ResponseOf(Transfer transfer, const WebLimits& limits) {
+    WebResponse response;
+    response.url = std::move(transfer.url);
+    response.picture = transfer.picture;
+    response.httpStatus = transfer.httpStatus;
+    if (transfer.overflow) {
+        response.result = WebResult::DataProcessingError;
+        response.error = fmt::format("response larger than {} bytes", limits.maxBodyBytes);
+        response.body = std::move(transfer.body);
+    } else if (!transfer.failure.empty()) {
+        // Could not resolve, connect, finish in time, or the server broke off: a half-read body
+        // is of no use.
+        response.result = WebResult::ConnectionError;
+        response.error = std::move(transfer.failure);
+    } else if (transfer.httpStatus >= 400) {
+        // The server's error page is kept: some callers still read it.
+        response.result = WebResult::ProtocolError;
+        response.error = fmt::format("HTTP {}", transfer.httpStatus);
+        response.body = std::move(transfer.body);
+    } else {
+        response.result = WebResult::Success;
+        response.body = std::move(transfer.body);
+        CheckPicture(response, limits.maxPictureSide);
+    }
+    return response;
 }
 
 // --- Recording client ---

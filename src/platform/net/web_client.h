@@ -48,6 +48,24 @@ std::optional<PictureSize> ReadPictureSize(std::string_view bytes);
 // Both clients run downloaded pictures through this before handing them out.
 void CheckPicture(WebResponse& response, int maxSide);
 
+// Only http and https URLs are fetched, by every client.
+bool HasWebScheme(std::string_view url);
+
+// How one transfer ended, before the game's rules turn it into a response.
+struct Transfer {
+    std::string url{};
+    bool picture = false;
+    long httpStatus = 0;
+    std::string body{};
+    bool overflow = false;  // the body passed the size limit; the transfer was cut there
+    std::string failure{};  // why no full answer came (connection, timeout), "" when it did
+};
+
+// The same rules for every client: an oversized body is a DataProcessingError, a broken transfer
+// a ConnectionError (its half body dropped), HTTP >= 400 a ProtocolError keeping the server's
+// page, and a picture is checked with CheckPicture.
+WebResponse ResponseOf(Transfer transfer, const WebLimits& limits);
+
 class WebClient {
   public:
     using Callback = std::function<void(const WebResponse&)>;
@@ -85,6 +103,10 @@ class CurlWebClient final : public WebClient {
     std::unordered_map<unsigned long, Callback> callbacks_;
     unsigned long nextId_ = 1;
 };
+
+// The client that really goes out to the network on this platform (libcurl on the desktop, the
+// browser's fetch in a page).
+std::unique_ptr<WebClient> MakeNetworkClient(WebLimits limits);
 
 // Headless client for tests and the play-script driver: records what was asked and answers from
 // canned responses, each on the Poll after the request.

@@ -15,6 +15,7 @@
 #include "platform/engine/event_system.h"
 #include "platform/engine/input.h"
 #include "platform/engine/keyboard_focus.h"
+#include "platform/engine/number_text.h"
 #include "platform/engine/observables.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/runtime.h"
@@ -30,10 +31,7 @@ namespace {
 
 template <class T>
 std::optional<T> ParseNumber(const std::string& s) {
-    T v{};
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return v;
+    return ParseNumberText<T>(s);
 }
 
 // A finite number; "inf" and "nan" are refused.

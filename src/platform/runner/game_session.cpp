@@ -50,7 +50,7 @@ GameSession::GameSession(const SessionOptions& options, const SceneSetup& setup)
     auto& web = e.Module<Web>();
     web.Use(std::make_unique<RecordingWebClient>(limits));
     if (!options.headless) {
-        web.Use(std::make_unique<CurlWebClient>(limits));
+        web.Use(MakeNetworkClient(limits));
         e.Module<Services>().Use(std::make_unique<DesktopUriOpener>());
         auto desktop = std::make_shared<DesktopNotifier>("meadowby");
         e.Module<Notifications>().SetPresenter(

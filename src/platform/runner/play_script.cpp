@@ -1,17 +1,14 @@
 #include "platform/runner/play_script.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "platform/engine/number_text.h"
 
 namespace mb {
 
 namespace {
 std::optional<double> AsNumber(std::string_view s) {
-    if (s.empty()) return std::nullopt;
-    double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return v;
+    return ParseNumberText<double>(s);
 }
 }  // namespace
 

@@ -280,6 +280,11 @@ Attempt TryOpen(const fs::path& file, Map& values) {
         return a;
     }
     std::string mode;
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no shared memory for the WAL index; in exclusive mode SQLite
+    // keeps it in the heap instead. One page is the only user of the file anyway.
+    RunConstant(a.db, "PRAGMA locking_mode = EXCLUSIVE");
+#endif
     rc = RunConstant(a.db, "PRAGMA journal_mode = WAL", &mode);
     if (rc == SQLITE_OK && mode != "wal")
         rc = SQLITE_IOERR;  // e.g. a file system without shared memory
@@ -602,6 +607,10 @@ bool SettingsStore::Save() {
 }
 
 void SettingsStore::SaveInBackground() {
+#ifdef MEADOWBY_NO_THREADS
+    Save();
+    return;
+#endif
     if (backing_ != Backing::FILE) {
         Save();
         return;
@@ -627,8 +636,20 @@ SettingsStore::Batch SettingsStore::TakeBatch() {
     return batch;
 }
 
+void SettingsStore::SetWrittenHook(std::function<void()> hook) {
+    WrittenHook() = std::move(hook);
+}
+
+std::function<void()>& SettingsStore::WrittenHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 bool SettingsStore::Commit(const Batch& batch, std::string& error) {
-    if (WriteBatch(batch)) return true;
+    if (WriteBatch(batch)) {
+        if (const auto& hook = WrittenHook()) hook();
+        return true;
+    }
     error = sqlite3_errmsg(db_);
     if (!sqlite3_get_autocommit(db_)) StepOnce(rollback_);
     return false;

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -89,6 +90,10 @@ class SettingsStore final : public KeyValueStore {
     bool Save() override;
     void SaveInBackground() override;
 
+    // Runs after every write that reached a store file (on the thread that wrote it): the browser
+    // copies the files to its own storage then. One hook for the process; empty for none.
+    static void SetWrittenHook(std::function<void()> hook);
+
     // The stored value as text whatever its type (floats as the shortest exact decimal), or
     // nullopt when the key is missing; for the play-script driver and the log.
     std::optional<std::string> ValueText(std::string_view key) const;
@@ -130,6 +135,7 @@ class SettingsStore final : public KeyValueStore {
     // pending again.
     void WaitForWriter();
     void WriterLoop();
+    static std::function<void()>& WrittenHook();
     void StopWriter();
     void Close();
 

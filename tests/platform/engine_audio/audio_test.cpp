@@ -406,5 +406,32 @@ TEST(Synth, RegistrationRendersAsTheClipsModuleAsks) {
     }
 }
 
+TEST(Synth, SamplesRenderedLaterReachTheClipsAlreadyHandedOut) {
+    const std::vector<NamedRecipe> recipes = TestRecipes();
+    AudioClips page;
+    page.withSamples = true;
+    page.samplesLater = true;
+    page.sampleRate = 8000;
+    RegisterRecipes(page, recipes);
+    ClipRef taken = page.Get(recipes.front().name);
+    ASSERT_TRUE(taken);
+    EXPECT_TRUE(taken->samples->empty());
+    EXPECT_GT(taken->lengthSeconds, 0);
+
+    page.RenderLaterSamples();
+    for (const NamedRecipe& r : recipes) {
+        SCOPED_TRACE(r.name);
+        auto want = SynthesizeClip(r.name, r.recipe, 8000);
+        EXPECT_EQ(page.Get(r.name)->sampleRate, 8000);
+        EXPECT_EQ(*page.Get(r.name)->samples, *want->samples);
+    }
+    EXPECT_EQ(page.Get(recipes.front().name), taken);
+    EXPECT_FALSE(taken->samples->empty());
+    // Nothing is left to render a second time.
+    const auto samples = taken->samples;
+    page.RenderLaterSamples();
+    EXPECT_EQ(taken->samples, samples);
+}
+
 }  // namespace
 }  // namespace mb
