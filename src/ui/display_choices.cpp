@@ -37,7 +37,7 @@ void DisplayChoices::ToggleReduceMotion(Engine& engine) {
 }
 
 std::string DisplayChoices::TextSizeLabel(int percent) {
-    return "Text size " + std::to_string(percent) + " %";
+    return "Text size " + std::to_string(percent) + "%";  // no space: the sign never wraps alone
 }
 
 std::string DisplayChoices::ReduceMotionLabel(bool on) {

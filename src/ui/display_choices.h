@@ -30,7 +30,7 @@ struct DisplayChoices {
     static void NextTextSize(Engine& engine);
     static void ToggleReduceMotion(Engine& engine);
 
-    static std::string TextSizeLabel(int percent);  // "Text size 125 %"
+    static std::string TextSizeLabel(int percent);  // "Text size 125%"
     static std::string ReduceMotionLabel(bool on);  // "Reduce motion: On"
 };
 

@@ -34,13 +34,13 @@ class SettingsDisplayTest : public SettingsSceneTest {
 TEST_F(SettingsDisplayTest, TextSizeStepsRoundIsStoredAndScalesEveryText) {
     StartScene();
     OpenAbout();
-    EXPECT_EQ(Label(SettingsManager::TEXT_TEXT_SIZE), "Text size 100 %");
+    EXPECT_EQ(Label(SettingsManager::TEXT_TEXT_SIZE), "Text size 100%");
     EXPECT_EQ(RunSizes(), (std::vector<int>{40, 60}));
 
     Press(D::BUTTON_TEXT_SIZE);
     EXPECT_EQ(Store().GetInt(D::PREF_TEXT_SIZE, 0), 125);
     EXPECT_FLOAT_EQ(Display().textScale, 1.25f);
-    EXPECT_EQ(Label(SettingsManager::TEXT_TEXT_SIZE), "Text size 125 %");
+    EXPECT_EQ(Label(SettingsManager::TEXT_TEXT_SIZE), "Text size 125%");
     Press(D::BUTTON_TEXT_SIZE);
     EXPECT_EQ(RunSizes(), (std::vector<int>{60, 90}));
     Press(D::BUTTON_TEXT_SIZE);
