@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
@@ -52,6 +53,27 @@ class PZPauseDialog : public PZDialog {
 
 class PZQuitGameDialog : public PZYesNoDialog {};
 
-class PZShopDialog : public PZDialog {};
+class GameSwitcherOperations;
+
+// Hints for sale: one for a video (through the scene's hint-video button) and packs paid with the
+// cow game's coins (through the scene's operations; without them nothing can be bought).
+class PZShopDialog : public PZDialog {
+  public:
+    static constexpr std::string_view TEXT_NOT_ENOUGH_COINS = "Not enough coins";
+    static constexpr float TOAST_SECONDS = 2;
+    std::vector<Handle<Text>> numHintTexts;
+    std::vector<Handle<Text>> priceTexts;
+    Handle<Text> coinsText;
+    Handle<GameSwitcherOperations> gameSwitcherOperations;
+
+    void Start() override;
+    void Buy(int pack);
+    void WatchVideo();
+    // "You bought 5 hints".
+    static std::string BoughtText(int hints);
+
+  private:
+    void ShowCoins();
+};
 
 }  // namespace mb

@@ -75,6 +75,11 @@ struct PZCanvasParts {
 // are registered on first use.
 PZCanvasParts BuildPZCanvas(Scene& scene);
 
+// Where a scene's top bar goes: a node spanning the canvas that moves down by `drop` once a banner
+// shows (if it comes within the scene's first minute), so the bar clears the banner. The scene's
+// operations on `root` tell whether one shows; they are added there if missing.
+GameObject& BuildPZHeader(GameObject& content, GameObject& root, float drop);
+
 // The scene's controller on a root object of its own.
 template <class Controller>
 Controller& AddPZController(Scene& scene, std::string_view rootName, std::string_view sceneName) {

@@ -68,12 +68,12 @@ void BuildWorldMap(Scene& scene) {
     auto& map = AddPZController<PZWorldMap>(scene, "PZ_World_Map", PZSceneNames::WORLD_MAP);
     GameObject& root = map.GetGameObject();
 
-    // Title.
-    AddImage(content, "Title_Lip", {110, 1588, 760, 200}, "rounded",
-             pz_look::Darker(pz_look::PURPLE));
+    // Title, lowered just enough to clear a banner.
+    constexpr float BANNER_DROP = 40;
+    GameObject& bar = BuildPZHeader(content, root, BANNER_DROP);
+    AddImage(bar, "Title_Lip", {110, 1588, 760, 200}, "rounded", pz_look::Darker(pz_look::PURPLE));
     GameObject& title =
-        AddImage(content, "Title", {110, 1600, 760, 200}, "rounded", pz_look::PURPLE)
-            .GetGameObject();
+        AddImage(bar, "Title", {110, 1600, 760, 200}, "rounded", pz_look::PURPLE).GetGameObject();
     AddImage(title, "Hex_Left", {30, 40, 120, 120}, "hexagon", pz_look::PieceColor(1));
     AddImage(title, "Hex_Right", {610, 40, 120, 120}, "hexagon", pz_look::PieceColor(4));
     AddText(title, "Text_Title", {145, 20, 470, 160}, "Hexa Puzzle", 88, pz_look::WHITE, true);
@@ -81,7 +81,7 @@ void BuildWorldMap(Scene& scene) {
     // The worlds, one card each.
     for (int w = 1; w <= Const::WORLD_COUNT; ++w) {
         const Color color = pz_look::WORLD_COLORS[w - 1];
-        const Rect r{110, 1570 - 270.0f * static_cast<float>(w), 860, 240};
+        const Rect r{110, 1510 - 270.0f * static_cast<float>(w), 860, 240};
         const Handle<PZWorldMap> self(&map);
         GameObject& button = PZAddButton(content, "Button_World_" + std::to_string(w), r, color, "",
                                          "", [self, w]() {
@@ -102,7 +102,7 @@ void BuildWorldMap(Scene& scene) {
 
     // The puzzle's own sound toggle.
     GameObject& sound =
-        ui_kit::Place(content, "Button_Sound_Toggle", {900, 1625, 150, 150}).GetGameObject();
+        ui_kit::Place(bar, "Button_Sound_Toggle", {900, 1625, 150, 150}).GetGameObject();
     sound.AddComponent<Image>("circle", pz_look::WHITE);
     sound.AddComponent<Animator>(FormButtonController());
     GameObject& on =
