@@ -274,6 +274,7 @@ void RegisterPZDialogTemplates(Engine& engine) {
     engine.RegisterTemplate(PZDialogTemplateName(DialogType::QuitGame), BuildQuit);
     engine.RegisterTemplate(PZDialogTemplateName(DialogType::Pause), BuildPause);
     engine.RegisterTemplate(PZDialogTemplateName(DialogType::Shop), BuildShop);
+    engine.RegisterTemplate(PZDialogTemplateName(DialogType::Settings), BuildSettingsDialog);
 }
 
 }  // namespace mb

@@ -22,6 +22,7 @@ struct PZDialogTexts {
     static constexpr std::string_view QUIT_QUESTION = "Do you want to quit the game?";
     static constexpr std::string_view PAUSE_TITLE = "Paused";
     static constexpr std::string_view SHOP_TITLE = "Hint Shop";
+    static constexpr std::string_view SETTINGS_TITLE = "Settings";
     static constexpr float CLOSE_SECONDS = 0.22f;
     static constexpr float OPEN_SECONDS = 0.3f;
 };
@@ -41,7 +42,10 @@ void FinishDialog(GameObject& root, PZDialog& dialog);
 // The round close button in the card's top right corner.
 void AddDialogCloseButton(GameObject& card, PZDialog& dialog);
 
-// Registers the yes/no, OK, quit, pause and shop dialogs.
+// The sound and music switches (pz_settings_dialog.cpp).
+void BuildSettingsDialog(GameObject& root);
+
+// Registers the yes/no, OK, quit, pause, shop and settings dialogs.
 void RegisterPZDialogTemplates(Engine& engine);
 
 // The pause dialog's replay and level-list buttons do what the board sets here.

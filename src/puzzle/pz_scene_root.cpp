@@ -26,6 +26,7 @@ void PZBaseController::Awake() {
 
 void PZBaseController::Start() {
     PuzzlePrefs::Of(GetEngine()).Save();
+    PZMusic::PlayScene(GetEngine(), music);
 }
 
 void PZBaseController::OnApplicationFocus(bool hasFocus) {
@@ -48,6 +49,7 @@ void EnsureGameMaster(Engine& engine) {
     image.SetEnabled(false);  // shown only while fading: it keeps presses off the screen
     cover.AddComponent<Animator>(PZScreenFader::Controller());
     cover.AddComponent<PZScreenFader>().image = &image;
+    PZMusic::AddSource(master);
     engine.DontDestroyOnLoad(master);
 }
 

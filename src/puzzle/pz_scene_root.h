@@ -9,6 +9,7 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/routine.h"
 #include "puzzle/pz_dialog_controller.h"
+#include "puzzle/pz_music.h"
 
 namespace mb {
 
@@ -26,6 +27,7 @@ struct PZNames {
 class PZBaseController : public Component {
   public:
     std::string sceneName;
+    PZMusicKind music = PZMusicKind::Main;
     int numofEnterScene = 0;
 
     void Awake() override;

@@ -7,7 +7,6 @@
 #include "puzzle/puzzle_const.h"
 #include "puzzle/puzzle_play.h"
 #include "puzzle/puzzle_prefs.h"
-#include "puzzle/pz_controls.h"
 #include "puzzle/pz_scene_root.h"
 #include "puzzle/pz_scenes.h"
 #include "puzzle/pz_screen_fader.h"
@@ -100,29 +99,18 @@ void BuildWorldMap(Scene& scene) {
                      pz_look::Darker(color, 0.3f), true);
     }
 
-    // The puzzle's own sound toggle.
-    GameObject& sound =
-        ui_kit::Place(bar, "Button_Sound_Toggle", {900, 1625, 150, 150}).GetGameObject();
-    sound.AddComponent<Image>("circle", pz_look::WHITE);
-    sound.AddComponent<Animator>(FormButtonController());
-    GameObject& on =
-        ui_kit::AddImage(sound, "Sound_On", {25, 25, 100, 100}, "sound_on", pz_look::WHITE)
-            .GetGameObject();
-    GameObject& off =
-        ui_kit::AddImage(sound, "Sound_Off", {25, 25, 100, 100}, "sound_off", pz_look::WHITE)
-            .GetGameObject();
-    auto& toggle = sound.AddComponent<PZTButton>();
-    toggle.on = &on;
-    toggle.off = &off;
-    toggle.isOn = PZSound::Enabled(scene.GetEngine());
+    // The puzzle's sound and music switches.
+    GameObject& settings =
+        ui_kit::Place(bar, "Button_Settings", {900, 1625, 150, 150}).GetGameObject();
+    settings.AddComponent<Image>("circle", pz_look::WHITE);
+    ui_kit::AddImage(settings, "Icon", {20, 20, 110, 110}, "settings", pz_look::WHITE);
+    const Handle<Animator> settingsAnim(&settings.AddComponent<Animator>(FormButtonController()));
     Engine* engine = &scene.GetEngine();
-    toggle.onToggled.Connect([engine](bool isOn) { PZSound::SetEnabled(*engine, isOn); });
-    const Handle<PZTButton> toggleHandle(&toggle);
-    sound.AddComponent<Button>().onClick = [toggleHandle](GameObject&) {
-        if (PZTButton* t = toggleHandle.Get()) {
-            t->GetComponent<Animator>()->Play("Click");
-            t->OnButtonClick();
-        }
+    settings.AddComponent<Button>().onClick = [settingsAnim, engine](GameObject&) {
+        if (Animator* a = settingsAnim.Get()) a->Play("Click");
+        PZSound::Play(*engine, PZSoundKind::Button);
+        if (PZDialogController* d = PZDialogController::instance.Get())
+            d->ShowDialog(DialogType::Settings, DialogShow::REPLACE_CURRENT);
     };
 
     // Home to the cow game.
