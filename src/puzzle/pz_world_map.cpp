@@ -7,6 +7,7 @@
 #include "puzzle/puzzle_const.h"
 #include "puzzle/puzzle_play.h"
 #include "puzzle/puzzle_prefs.h"
+#include "puzzle/pz_movers.h"
 #include "puzzle/pz_scene_root.h"
 #include "puzzle/pz_scenes.h"
 #include "puzzle/pz_screen_fader.h"
@@ -59,6 +60,44 @@ void AddHexCluster(GameObject& parent, Rect r, Color color) {
     }
 }
 
+constexpr std::string_view DRIFT_HEX = "PZ_Drift_Hex";
+
+// A faint hexagon turning as it drifts up the screen's edge.
+void BuildDriftHex(GameObject& root) {
+    auto& rt = root.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0, 0};
+    rt.sizeDelta = {90, 90};
+    root.AddComponent<Image>("hexagon", Color{1, 1, 1, 0.2f});
+    root.AddComponent<PZCRotate>().speed = 25;
+}
+
+// Hexagons rising one after another up both edges of the screen, behind the world cards.
+void AddDrifts(GameObject& content) {
+    if (!content.GetEngine().HasTemplate(DRIFT_HEX))
+        content.GetEngine().RegisterTemplate(std::string(DRIFT_HEX), BuildDriftHex);
+    for (const float x : {55.0f, 1025.0f}) {
+        GameObject& lane = content.CreateChild("Drift_Lane");
+        lane.AddComponent<RectTransform>().Stretch();
+        auto& spawn = lane.AddComponent<PZSpawnAndMoveObjects>();
+        spawn.objectTemplate = std::string(DRIFT_HEX);
+        spawn.quality = 4;
+        spawn.gapTime = x < 540 ? 2.4f : 3.1f;
+        spawn.speed = 3;
+        spawn.waypoints = {{x, -100, 0}, {x + 30, 600, 0}, {x - 30, 1300, 0}, {x, 2020, 0}};
+    }
+}
+
+// The world badge's slow breathing; each badge gets its own pace.
+std::shared_ptr<const AnimatorController> BadgeAnimation() {
+    static const auto controller =
+        ControllerBuilder("PZ_Badge")
+            .State("Pulse", 1.6f, LOOP)
+            .Default()
+            .Scale({{0, {1, 1, 1}}, {0.5f, {1.1f, 1.1f, 1}}, {1, {1, 1, 1}}}, Ease::Smooth)
+            .Build();
+    return controller;
+}
+
 }  // namespace
 
 void BuildWorldMap(Scene& scene) {
@@ -77,7 +116,10 @@ void BuildWorldMap(Scene& scene) {
     AddImage(title, "Hex_Right", {610, 40, 120, 120}, "hexagon", pz_look::PieceColor(4));
     AddText(title, "Text_Title", {145, 20, 470, 160}, "Hexa Puzzle", 88, pz_look::WHITE, true);
 
+    AddDrifts(content);
+
     // The worlds, one card each.
+    auto& paces = root.AddComponent<PZLevelDifficultyAnim>();
     for (int w = 1; w <= Const::WORLD_COUNT; ++w) {
         const Color color = pz_look::WORLD_COLORS[w - 1];
         const Rect r{110, 1510 - 270.0f * static_cast<float>(w), 860, 240};
@@ -86,7 +128,9 @@ void BuildWorldMap(Scene& scene) {
                                          "", [self, w]() {
                                              if (PZWorldMap* m = self.Get()) m->OpenWorld(w);
                                          });
-        AddHexCluster(button, {40, 35, 170, 170}, pz_look::Darker(color, -0.0f));
+        GameObject& badge = ui_kit::Place(button, "Badge", {40, 35, 170, 170}).GetGameObject();
+        AddHexCluster(badge, {0, 0, 170, 170}, color);
+        paces.animatorsDifficulty.emplace_back(&badge.AddComponent<Animator>(BadgeAnimation()));
         AddText(button, "Text_World_Name", {230, 120, 400, 100},
                 std::string(Const::WORLD_NAME[w - 1]), 72, pz_look::WHITE, true);
         AddText(button, "Text_World_Number", {230, 40, 400, 70}, "World " + std::to_string(w), 44,
