@@ -1,7 +1,10 @@
-// The settings dialog: the puzzle's sound and music, each an on/off switch.
+// The settings dialog: the puzzle's sound and music, each an on/off switch, and the way to the
+// developer's other games.
 #include <string>
 
+#include "core/game_config.h"
 #include "platform/engine/animator.h"
+#include "platform/engine/services.h"
 #include "puzzle/pz_controls.h"
 #include "puzzle/pz_dialog_content.h"
 #include "puzzle/pz_music.h"
@@ -57,13 +60,20 @@ PZTButton& AddSwitchRow(GameObject& card, std::string_view what, std::string_vie
 void BuildSettingsDialog(GameObject& root) {
     auto& dialog = root.AddComponent<PZDialog>();
     GameObject& card =
-        BuildDialogFrame(root, 700, pz_look::PURPLE, PZDialogTexts::SETTINGS_TITLE, dialog);
+        BuildDialogFrame(root, 900, pz_look::PURPLE, PZDialogTexts::SETTINGS_TITLE, dialog);
     if (Text* m = dialog.message.Get()) m->GetGameObject().SetActive(false);
     Engine* engine = &root.GetEngine();
-    PZTButton& sound = AddSwitchRow(card, "Sound", "sound_on", 330, PZSound::Enabled(*engine));
+    PZTButton& sound = AddSwitchRow(card, "Sound", "sound_on", 530, PZSound::Enabled(*engine));
     sound.onToggled.Connect([engine](bool on) { PZSound::SetEnabled(*engine, on); });
-    PZTButton& music = AddSwitchRow(card, "Music", "music", 100, PZMusic::Enabled(*engine));
+    PZTButton& music = AddSwitchRow(card, "Music", "music", 300, PZMusic::Enabled(*engine));
     music.onToggled.Connect([engine](bool on) { PZMusic::SetEnabled(*engine, on); });
+    // The developer's other games in the app store.
+    PZAddButton(card, "Button_More_Games", {150, 80, 600, 150}, pz_look::BLUE, "games",
+                "More Games", [engine]() {
+                    PZSound::Play(*engine, PZSoundKind::Button);
+                    engine->Module<Services>().Uri().OpenUri(
+                        GameSettings::Of(*engine).links.puzzleMoreGamesLink);
+                });
     AddDialogCloseButton(card, dialog);
     FinishDialog(root, dialog);
 }

@@ -6,6 +6,7 @@
 #include "core/game_sounds.h"
 #include "core/main_prefs.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/services.h"
 #include "puzzle/puzzle_play.h"
 #include "puzzle/puzzle_prefs.h"
 #include "puzzle/pz_board_controller.h"
@@ -276,6 +277,9 @@ TEST_F(PuzzleScenesTest, TheMusicRunsOnThroughThePuzzlesScenesFollowsItsSwitches
     EXPECT_TRUE(Shown("Music_Off"));
     Press("Button_Music_Toggle");
     EXPECT_TRUE(PZMusic::IsPlaying(engine));
+    Press("Button_More_Games");
+    // The configured developer page (as the opener escapes it).
+    EXPECT_EQ(engine.Module<Services>().Uri().LastUri(), "market://search?q=pub:%22Valdora%22");
 
     // The game's own sound switch silences it too, from the next scene on.
     Store().SetInt(MainPrefs::PREF_AUDIO_APP_STATE, 1);
