@@ -106,12 +106,7 @@ void BuildShop(GameObject& root) {
     auto& dialog = root.AddComponent<PZShopDialog>();
     GameObject& card = BuildDialogFrame(root, 1000, pz_look::BLUE, T::SHOP_TITLE, dialog);
     if (Text* m = dialog.message.Get()) m->GetGameObject().SetActive(false);
-    GameObject& pill =
-        AddImage(card, "Coins_Pill", {300, 760, 300, 100}, "rounded", Color::Rgb(255, 244, 210))
-            .GetGameObject();
-    AddImage(pill, "Coin", {15, 10, 80, 80}, "coin", pz_look::WHITE);
-    dialog.coinsText = &AddText(pill, "Text_Shop_Coins", {95, 0, 190, 100}, "0", 56,
-                                pz_look::Darker(pz_look::ORANGE, 0.3f), true);
+    dialog.coinsText = &PZAddCoinsPill(card, "Text_Shop_Coins", {300, 760, 300, 100}, "0", 56);
     const Handle<PZShopDialog> self = HandleOf(dialog);
     const auto row = [&card](int i, std::string_view icon, int hints) -> GameObject& {
         GameObject& r = AddImage(card, "Product_" + std::to_string(i),
