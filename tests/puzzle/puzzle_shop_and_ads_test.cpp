@@ -3,11 +3,13 @@
 #include "ads/ads_fixture.h"
 
 #include "core/banner_space.h"
+#include "platform/engine/audio.h"
 #include "platform/engine/observables.h"
 #include "puzzle/puzzle_const.h"
 #include "puzzle/puzzle_play.h"
 #include "puzzle/pz_dialog_content.h"
 #include "puzzle/pz_scenes.h"
+#include "puzzle/pz_sound.h"
 
 namespace mb {
 namespace {
@@ -67,8 +69,16 @@ TEST_F(PuzzleShopTest, WithoutAVideoTheShopSaysToWaitAndPaysNothing) {
     OpenBoardFromHome();
     const int before = Hints();
     OpenShop();
+    const auto clicks = [this]() {
+        int n = 0;
+        for (const PlayedSound& p : engine.Module<AudioSystem>().History())
+            n += p.source == PZSound::SOURCE_OBJECT;
+        return n;
+    };
+    const int clicksBefore = clicks();
     Press("Button_Watch_Video");
     Seconds(0.5);
+    EXPECT_EQ(clicks() - clicksBefore, 1) << "the button sound";
     EXPECT_EQ(OnScreen(), "none");
     EXPECT_EQ(Toast(), "Ad is not available now, please wait..");
     Seconds(6);
