@@ -1,6 +1,7 @@
 // The puzzle's board scene headless on the largest level: building the scene (its cells, tray and
 // pieces from the level and the saved board), and one frame while a piece is dragged across the
-// board (the snap test, the slot highlight and the scene's other steps).
+// board (the snap test, the slot highlight and the scene's other steps); and one frame of the
+// world map once all its drifting hexagons are out.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -66,6 +67,14 @@ void BM_PuzzleBoardSceneDragFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PuzzleBoardSceneDragFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PuzzleWorldMapFrame(benchmark::State& state) {
+    BoardRun run;
+    run.GetEngine().LoadSceneNow(PZSceneNames::WORLD_MAP);
+    for (int i = 0; i < 60 * 15; ++i) run.session->Frame(FRAME);
+    for (auto _ : state) run.session->Frame(FRAME);
+}
+BENCHMARK(BM_PuzzleWorldMapFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace mb

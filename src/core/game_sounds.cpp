@@ -116,6 +116,34 @@ ToneSegment Tick(float hz, float at) {
             .at = at};
 }
 
+// The puzzle's music: a soft pentatonic tune over a slow bass, eight seconds that loop cleanly.
+std::vector<ToneSegment> PuzzleMusic() {
+    constexpr float BEAT = 0.5f;
+    constexpr float D5 = 587.33f, A5 = 880.00f, A3 = 220.00f, G3 = 196.00f;
+    const float tune[] = {C5, E5, G5, A5, G5, E5, D5, E5, C5, D5, E5, G5, E5, D5, C5, G4};
+    const float bass[] = {C4, A3, F4 / 2, G3};
+    std::vector<ToneSegment> music;
+    for (int i = 0; i < 16; ++i)
+        music.push_back({.duration = BEAT * 0.9f,
+                         .wave = Wave::Triangle,
+                         .startHz = tune[i],
+                         .gain = 0.5f,
+                         .sustain = 0.3f,
+                         .attack = 0.02f,
+                         .release = 0.2f,
+                         .at = BEAT * static_cast<float>(i)});
+    for (int i = 0; i < 4; ++i)
+        music.push_back({.duration = BEAT * 4 - 0.05f,
+                         .startHz = bass[i],
+                         .gain = 0.45f,
+                         .sustain = 0.5f,
+                         .attack = 0.05f,
+                         .release = 0.4f,
+                         .at = BEAT * 4 * static_cast<float>(i)});
+    music.push_back({.duration = 0.01f, .gain = 0, .at = BEAT * 16 - 0.01f});
+    return music;
+}
+
 std::vector<NamedRecipe> BuildGameRecipes() {
     using W = Wave;
     std::vector<NamedRecipe> r;
@@ -352,6 +380,9 @@ std::vector<NamedRecipe> BuildGameRecipes() {
     add("coop_ambience", {Hiss(1.6f, 700, 0.25f), Cluck(420, 0.5f), Cluck(380, 1.1f)}, 0.4f);
 
     // Egg tower
+    // Music
+    add("puzzle_music", PuzzleMusic(), 0.45f);
+
     add("jump", {Sweep(220, 620, 0.16f)}, 0.6f);
     add("bounce_pad", {{.duration = 0.45f,
                         .startHz = 140,

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/game_switcher_operations.h"
+#include "core/main_prefs.h"
 #include "platform/engine/log.h"
+#include "platform/store/prefs.h"
 #include "puzzle/puzzle_const.h"
 
 namespace mb {
@@ -88,6 +90,19 @@ int OpenGift(Engine& engine, Random& random, int minHint, int maxHint) {
     const int n = random.Range(minHint, maxHint + 1);
     engine.Module<PZGameState>().Hint(engine).ChangeValue(n);
     return n;
+}
+
+int CoinsBalance(Engine& engine) {
+    return engine.Module<Prefs>().GetInt(MainPrefs::PREF_COINS, 0);
+}
+
+bool BuyHints(Engine& engine, GameSwitcherOperations& operations, HintPack pack) {
+    if (pack.price < 0 || pack.hints < 1 || CoinsBalance(engine) < pack.price) return false;
+    operations.UpdateCoins(pack.price, false);
+    engine.Module<PZGameState>().Hint(engine).ChangeValue(pack.hints);
+    // Coins and hints share the store: one save keeps them in step through a kill.
+    PuzzlePrefs::Of(engine).Save();
+    return true;
 }
 
 NextStep NextAfterComplete(int level) {

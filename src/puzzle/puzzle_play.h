@@ -78,6 +78,18 @@ class LevelPlay {
 // The gift dialog's box opening: n hints drawn from [minHint, maxHint] are added and returned.
 int OpenGift(Engine& engine, Random& random, int minHint, int maxHint);
 
+// The shop's hint packs, paid with the cow game's coins.
+struct HintPack {
+    int hints;
+    int price;
+};
+inline constexpr HintPack HINT_PACKS[] = {{5, 50}, {15, 120}};
+// The cow game's stored coins, as the scene's operations count them.
+int CoinsBalance(Engine& engine);
+// With enough coins: takes the price through `operations`, adds the hints, saves both at once
+// and answers true. Otherwise nothing changes.
+bool BuyHints(Engine& engine, GameSwitcherOperations& operations, HintPack pack);
+
 // Where the complete dialog's "next" leads: the world map after the last level, else the next
 // level's board (`chosenLevel` moves on).
 struct NextStep {

@@ -265,8 +265,17 @@ void PZBoardController::BeginDrag(int id, Vec2 finger) {
     Tweens& tweens = GetEngine().Module<Tweens>();
     tweens.CancelAll(node);
     tweens.Scale(node, {boardScale_, boardScale_, 1}, 0.12f).SetEase(Easing::OutQuad);
+    SeeThrough(*node, true);
     node->GetTransform().SetAsLastSibling();
     PZSound::Play(GetEngine(), PZSoundKind::Select);
+}
+
+// A held piece's tiles are see-through, so the slots it would cover show their light through it;
+// its shadow keeps its own faint alpha.
+void PZBoardController::SeeThrough(GameObject& piece, bool held) {
+    Tweens& tweens = GetEngine().Module<Tweens>();
+    for (const auto& child : piece.Children())
+        if (child->Name() == "Tile") tweens.Alpha(child.get(), held ? HELD_ALPHA : 1, 0.1f, true);
 }
 
 void PZBoardController::Drag(Vec2 finger) {
@@ -285,6 +294,7 @@ void PZBoardController::EndDrag() {
     const bool onBoard = play_->Board().Drop(id);
     PZSound::Play(GetEngine(), onBoard ? PZSoundKind::OnBoard : PZSoundKind::OnBottom);
     PlacePiece(id, true);
+    if (GameObject* node = pieces_[static_cast<size_t>(id)].Get()) SeeThrough(*node, false);
     if (!onBoard) return;
     if (play_->Board().IsFull()) {
         OnComplete();

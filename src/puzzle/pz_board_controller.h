@@ -26,6 +26,7 @@ class PZBoardController : public PZBaseController {
     static constexpr int GIFT_MAX_HINT = 3;
     // The colour of the slots a held piece would cover if let go now.
     static constexpr Color SLOT_HIGHLIGHT = Color::Rgb(255, 244, 150);
+    static constexpr float HELD_ALPHA = 0.72f;
 
     static Handle<PZBoardController> instance;
     // Published for the play-script driver: how many pieces lie on the board.
@@ -68,6 +69,7 @@ class PZBoardController : public PZBaseController {
     int PieceAt(Vec2 canvasPoint) const;
     void BeginDrag(int id, Vec2 finger);
     void Drag(Vec2 finger);
+    void SeeThrough(GameObject& piece, bool held);
     void EndDrag();
     void Highlight(const std::vector<Cell>& cells);
     void OnComplete();

@@ -30,12 +30,7 @@ void BuildComplete(GameObject& root) {
         AddImage(card, "Star",
                  {220 + 170.0f * static_cast<float>(i), 460 + (i == 1 ? 40.0f : 0), 150, 150},
                  "star", pz_look::WHITE);
-    GameObject& pill =
-        AddImage(card, "Coins_Pill", {270, 280, 360, 130}, "rounded", Color::Rgb(255, 244, 210))
-            .GetGameObject();
-    AddImage(pill, "Coin", {20, 15, 100, 100}, "coin", pz_look::WHITE);
-    dialog.textCoins = &AddText(pill, "Text_Complete_Coins", {120, 0, 220, 130}, "+0", 68,
-                                pz_look::Darker(pz_look::ORANGE, 0.3f), true);
+    dialog.textCoins = &PZAddCoinsPill(card, "Text_Complete_Coins", {270, 280, 360, 130}, "+0", 68);
     const Handle<CompleteDialog> self(&dialog);
     PZAddButton(card, "Button_Replay", {80, 70, 340, 150}, pz_look::BLUE, "replay", "Replay",
                 [self]() {

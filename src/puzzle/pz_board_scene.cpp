@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/game_switcher_operations.h"
+#include "core/rewarded_video_button.h"
 #include "puzzle/puzzle_const.h"
 #include "puzzle/pz_board_controller.h"
 #include "puzzle/pz_board_dialogs.h"
@@ -10,10 +11,32 @@
 #include "puzzle/pz_scenes.h"
 #include "puzzle/pz_screen_fader.h"
 #include "puzzle/pz_sound.h"
+#include "puzzle/pz_toast.h"
 #include "puzzle/pz_ui_kit.h"
 #include "ui/ui_kit.h"
 
 namespace mb {
+
+namespace {
+
+// The free hint for a video, asked for from the shop. It lives with the scene, not the dialog,
+// so a video that ends after the shop closed still finds it to pay its hint.
+void AddHintVideo(GameObject& root, Handle<GameSwitcherOperations> ops) {
+    GameObject& holder = root.CreateChild(std::string(RewardedVideoButton::REWARDED_BUTTON_NAME));
+    auto& button = holder.AddComponent<RewardedVideoButton>();
+    button.gameSwitcherOperations = ops;
+    Engine* engine = &root.GetEngine();
+    button.showToast = [engine](std::string_view text, float seconds) {
+        PZToast::Show(*engine, text, seconds);
+    };
+    button.playButtonSound = [engine]() { PZSound::Play(*engine, PZSoundKind::Button); };
+    button.addHints = [engine](int hints) {
+        engine->Module<PZGameState>().Hint(*engine).ChangeValue(hints);
+        PuzzlePrefs::Of(*engine).Save();
+    };
+}
+
+}  // namespace
 
 void BuildBoardScene(Scene& scene) {
     Engine& engine = scene.GetEngine();
@@ -26,30 +49,31 @@ void BuildBoardScene(Scene& scene) {
     board.gameSwitcherOperations = &root.AddComponent<GameSwitcherOperations>();
     const Handle<PZBoardController> self(&board);
 
-    // Top bar.
+    // Top bar, lowered just enough to clear a banner.
+    constexpr float BANNER_DROP = 80;
+    GameObject& bar = BuildPZHeader(content, root, BANNER_DROP);
     auto& back = root.AddComponent<PZButtonGotoScene>();
     back.sceneIndex = PuzzleScenes::LEVEL_LIST;
     const Handle<PZButtonGotoScene> backHandle(&back);
-    PZAddButton(content, PZNames::BUTTON_BACK, {30, 1700, 140, 140}, pz_look::ORANGE, "arrow_left",
-                "", [backHandle]() {
+    PZAddButton(bar, PZNames::BUTTON_BACK, {30, 1700, 140, 140}, pz_look::ORANGE, "arrow_left", "",
+                [backHandle]() {
                     if (auto* b = backHandle.Get()) b->OnButtonClick();
                 });
-    board.levelText = &PZAddTitle(content, "Level_Card", {240, 1700, 600, 140}, pz_look::PURPLE);
-    PZAddButton(content, "Button_Pause", {910, 1700, 140, 140}, pz_look::BLUE, "pause", "",
-                [self]() {
-                    PZDialogController* d = PZDialogController::instance.Get();
-                    PZBoardController* b = self.Get();
-                    if (!d || !b) return;
-                    PZSound::Play(b->GetEngine(), PZSoundKind::Button);
-                    auto* pause = dynamic_cast<PZPauseDialog*>(d->GetDialog(DialogType::Pause));
-                    if (!pause) return;
-                    pause->onReplay = [self]() {
-                        if (PZBoardController* c = self.Get()) c->Replay();
-                    };
-                    Engine* e = &b->GetEngine();
-                    pause->onLevels = [e]() { PZLoadScene(*e, PuzzleScenes::LEVEL_LIST, true); };
-                    d->ShowDialog(*pause, DialogShow::REPLACE_CURRENT);
-                });
+    board.levelText = &PZAddTitle(bar, "Level_Card", {240, 1700, 600, 140}, pz_look::PURPLE);
+    PZAddButton(bar, "Button_Pause", {910, 1700, 140, 140}, pz_look::BLUE, "pause", "", [self]() {
+        PZDialogController* d = PZDialogController::instance.Get();
+        PZBoardController* b = self.Get();
+        if (!d || !b) return;
+        PZSound::Play(b->GetEngine(), PZSoundKind::Button);
+        auto* pause = dynamic_cast<PZPauseDialog*>(d->GetDialog(DialogType::Pause));
+        if (!pause) return;
+        pause->onReplay = [self]() {
+            if (PZBoardController* c = self.Get()) c->Replay();
+        };
+        Engine* e = &b->GetEngine();
+        pause->onLevels = [e]() { PZLoadScene(*e, PuzzleScenes::LEVEL_LIST, true); };
+        d->ShowDialog(*pause, DialogShow::REPLACE_CURRENT);
+    });
 
     // The board's frame, its cells, the tray and the pieces over both.
     const Vec2 bc = PZBoardController::BOARD_CENTRE, ba = PZBoardController::BOARD_AREA;
@@ -80,10 +104,18 @@ void BuildBoardScene(Scene& scene) {
             .GetGameObject();
     board.hintText =
         &ui_kit::AddText(badge, "Text_Hint_Count", {0, 0, 90, 90}, "0", 44, pz_look::WHITE, true);
-    PZAddButton(content, "Button_Shop", {400, 80, 280, 150}, pz_look::GREEN, "shop", "Shop", []() {
-        if (PZDialogController* d = PZDialogController::instance.Get())
-            d->ShowDialog(DialogType::Shop, DialogShow::REPLACE_CURRENT);
-    });
+    const Handle<GameSwitcherOperations> ops = board.gameSwitcherOperations;
+    PZAddButton(content, "Button_Shop", {400, 80, 280, 150}, pz_look::GREEN, "shop", "Shop",
+                [ops]() {
+                    PZDialogController* d = PZDialogController::instance.Get();
+                    if (!d) return;
+                    auto* shop = dynamic_cast<PZShopDialog*>(d->GetDialog(DialogType::Shop));
+                    if (!shop) return;
+                    shop->PlayAudioClick();
+                    shop->gameSwitcherOperations = ops;
+                    d->ShowDialog(*shop, DialogShow::REPLACE_CURRENT);
+                });
+    AddHintVideo(root, board.gameSwitcherOperations);
     PZAddButton(content, "Button_Replay", {720, 80, 300, 150}, pz_look::BLUE, "replay", "Replay",
                 [self]() {
                     PZDialogController* d = PZDialogController::instance.Get();

@@ -3,8 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "core/game_switcher_operations.h"
+#include "core/rewarded_video_button.h"
 #include "platform/engine/services.h"
 #include "platform/store/prefs.h"
+#include "puzzle/puzzle_play.h"
+#include "puzzle/pz_toast.h"
 #include "puzzle/pz_ui_kit.h"
 #include "ui/ui_kit.h"
 
@@ -98,31 +102,38 @@ void BuildPause(GameObject& root) {
     FinishDialog(root, dialog);
 }
 
-// Hint packs on sale; a product button only sounds, as no payment is wired in.
 void BuildShop(GameObject& root) {
     auto& dialog = root.AddComponent<PZShopDialog>();
-    GameObject& card = BuildDialogFrame(root, 900, pz_look::BLUE, T::SHOP_TITLE, dialog);
+    GameObject& card = BuildDialogFrame(root, 1000, pz_look::BLUE, T::SHOP_TITLE, dialog);
     if (Text* m = dialog.message.Get()) m->GetGameObject().SetActive(false);
-    struct Pack {
-        int hints;
-        std::string_view price;
-    };
-    constexpr Pack PACKS[] = {{5, "0.99"}, {15, "1.99"}, {40, "3.99"}};
+    dialog.coinsText = &PZAddCoinsPill(card, "Text_Shop_Coins", {300, 760, 300, 100}, "0", 56);
     const Handle<PZShopDialog> self = HandleOf(dialog);
-    float y = 560;
+    const auto row = [&card](int i, std::string_view icon, int hints) -> GameObject& {
+        GameObject& r = AddImage(card, "Product_" + std::to_string(i),
+                                 {70, 540 - 210.0f * static_cast<float>(i), 760, 180}, "rounded",
+                                 Color::Rgb(240, 236, 250))
+                            .GetGameObject();
+        AddImage(r, "Icon", {25, 25, 130, 130}, std::string(icon), pz_look::WHITE);
+        AddText(r, "Text_Num_Hint", {160, 0, 290, 180},
+                std::to_string(hints) + (hints == 1 ? " hint" : " hints"), 56, pz_look::INK, true);
+        return r;
+    };
+    GameObject& free = row(0, "video", RewardedVideoButton::REWARD_HINTS);
+    PZAddButton(free, "Button_Watch_Video", {460, 30, 270, 120}, pz_look::BLUE, "video", "Free",
+                [self]() {
+                    if (auto* d = self.Get()) d->WatchVideo();
+                });
     int i = 0;
-    for (const Pack& p : PACKS) {
-        GameObject& row = AddImage(card, "Product_" + std::to_string(i), {70, y, 760, 170},
-                                   "rounded", Color::Rgb(240, 236, 250))
-                              .GetGameObject();
-        AddImage(row, "Bulb", {20, 20, 130, 130}, "bulb", pz_look::WHITE);
-        AddText(row, "Text_Num_Hint", {160, 0, 280, 170}, std::to_string(p.hints) + " hints", 56,
-                pz_look::INK, true);
-        PZAddButton(row, "Button_Buy_" + std::to_string(i), {470, 25, 260, 120}, pz_look::GREEN, "",
-                    p.price, [self]() {
-                        if (auto* d = self.Get()) d->PlayAudioClick();
-                    });
-        y -= 220;
+    for (const HintPack& p : HINT_PACKS) {
+        GameObject& r = row(i + 1, "bulb", p.hints);
+        dialog.numHintTexts.emplace_back(
+            r.GetTransform().Find("Text_Num_Hint")->GetGameObject().GetComponent<Text>());
+        GameObject& buy = PZAddButton(r, "Button_Buy_" + std::to_string(i), {460, 30, 270, 120},
+                                      pz_look::GREEN, "coin", std::to_string(p.price), [self, i]() {
+                                          if (auto* d = self.Get()) d->Buy(i);
+                                      });
+        dialog.priceTexts.emplace_back(
+            buy.GetTransform().Find("Label")->GetGameObject().GetComponent<Text>());
         ++i;
     }
     AddDialogCloseButton(card, dialog);
@@ -130,6 +141,46 @@ void BuildShop(GameObject& root) {
 }
 
 }  // namespace
+
+// --- Shop ---
+
+void PZShopDialog::Start() {
+    PZDialog::Start();
+    ShowCoins();
+}
+
+void PZShopDialog::ShowCoins() {
+    if (Text* t = coinsText.Get()) t->text = std::to_string(CoinsBalance(GetEngine()));
+}
+
+void PZShopDialog::Buy(int pack) {
+    PlayAudioClick();
+    GameSwitcherOperations* ops = gameSwitcherOperations.Get();
+    if (pack < 0 || pack >= static_cast<int>(std::size(HINT_PACKS)) || !ops) return;
+    const HintPack p = HINT_PACKS[pack];
+    if (!BuyHints(GetEngine(), *ops, p)) {
+        PZToast::Show(GetEngine(), TEXT_NOT_ENOUGH_COINS, TOAST_SECONDS);
+        return;
+    }
+    ShowCoins();
+    PZToast::Show(GetEngine(), BoughtText(p.hints), TOAST_SECONDS);
+}
+
+void PZShopDialog::WatchVideo() {
+    GameObject* o = GetEngine().Find(RewardedVideoButton::REWARDED_BUTTON_NAME);
+    RewardedVideoButton* button = o ? o->GetComponent<RewardedVideoButton>() : nullptr;
+    if (button) {
+        button->OnClick();
+        return;
+    }
+    PlayAudioClick();
+    PZToast::Show(GetEngine(), RewardedVideoButton::TEXT_AD_NOT_AVAILABLE,
+                  RewardedVideoButton::NOT_AVAILABLE_SECONDS);
+}
+
+std::string PZShopDialog::BoughtText(int hints) {
+    return "You bought " + std::to_string(hints) + " hints";
+}
 
 std::string PZDialogTemplateName(DialogType type) {
     static constexpr std::string_view NAMES[DIALOG_TYPE_COUNT] = {
@@ -218,6 +269,7 @@ void RegisterPZDialogTemplates(Engine& engine) {
     engine.RegisterTemplate(PZDialogTemplateName(DialogType::QuitGame), BuildQuit);
     engine.RegisterTemplate(PZDialogTemplateName(DialogType::Pause), BuildPause);
     engine.RegisterTemplate(PZDialogTemplateName(DialogType::Shop), BuildShop);
+    engine.RegisterTemplate(PZDialogTemplateName(DialogType::Settings), BuildSettingsDialog);
 }
 
 }  // namespace mb

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
@@ -21,6 +22,7 @@ struct PZDialogTexts {
     static constexpr std::string_view QUIT_QUESTION = "Do you want to quit the game?";
     static constexpr std::string_view PAUSE_TITLE = "Paused";
     static constexpr std::string_view SHOP_TITLE = "Hint Shop";
+    static constexpr std::string_view SETTINGS_TITLE = "Settings";
     static constexpr float CLOSE_SECONDS = 0.22f;
     static constexpr float OPEN_SECONDS = 0.3f;
 };
@@ -40,7 +42,10 @@ void FinishDialog(GameObject& root, PZDialog& dialog);
 // The round close button in the card's top right corner.
 void AddDialogCloseButton(GameObject& card, PZDialog& dialog);
 
-// Registers the yes/no, OK, quit, pause and shop dialogs.
+// The sound and music switches (pz_settings_dialog.cpp).
+void BuildSettingsDialog(GameObject& root);
+
+// Registers the yes/no, OK, quit, pause, shop and settings dialogs.
 void RegisterPZDialogTemplates(Engine& engine);
 
 // The pause dialog's replay and level-list buttons do what the board sets here.
@@ -52,6 +57,27 @@ class PZPauseDialog : public PZDialog {
 
 class PZQuitGameDialog : public PZYesNoDialog {};
 
-class PZShopDialog : public PZDialog {};
+class GameSwitcherOperations;
+
+// Hints for sale: one for a video (through the scene's hint-video button) and packs paid with the
+// cow game's coins (through the scene's operations; without them nothing can be bought).
+class PZShopDialog : public PZDialog {
+  public:
+    static constexpr std::string_view TEXT_NOT_ENOUGH_COINS = "Not enough coins";
+    static constexpr float TOAST_SECONDS = 2;
+    std::vector<Handle<Text>> numHintTexts;
+    std::vector<Handle<Text>> priceTexts;
+    Handle<Text> coinsText;
+    Handle<GameSwitcherOperations> gameSwitcherOperations;
+
+    void Start() override;
+    void Buy(int pack);
+    void WatchVideo();
+    // "You bought 5 hints".
+    static std::string BoughtText(int hints);
+
+  private:
+    void ShowCoins();
+};
 
 }  // namespace mb

@@ -131,13 +131,15 @@ void BuildLevelList(Scene& scene) {
     auto& list = AddPZController<PZLevelList>(scene, "PZ_Level_List", PZSceneNames::LEVEL_LIST);
     GameObject& root = list.GetGameObject();
 
-    // Title bar with the way back to the map.
-    list.title = &PZAddTitle(content, "Title_Card", {200, 1640, 680, 140}, pz_look::PURPLE);
+    // Title bar with the way back to the map, lowered just enough to clear a banner.
+    constexpr float BANNER_DROP = 20;
+    GameObject& bar = BuildPZHeader(content, root, BANNER_DROP);
+    list.title = &PZAddTitle(bar, "Title_Card", {200, 1640, 680, 140}, pz_look::PURPLE);
     auto& back = root.AddComponent<PZButtonGotoScene>();
     back.sceneIndex = PuzzleScenes::WORLD_MAP;
     const Handle<PZButtonGotoScene> backHandle(&back);
-    PZAddButton(content, PZNames::BUTTON_BACK, {30, 1640, 140, 140}, pz_look::ORANGE, "arrow_left",
-                "", [backHandle]() {
+    PZAddButton(bar, PZNames::BUTTON_BACK, {30, 1640, 140, 140}, pz_look::ORANGE, "arrow_left", "",
+                [backHandle]() {
                     if (auto* b = backHandle.Get()) b->OnButtonClick();
                 });
 

@@ -4,6 +4,7 @@
 
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/runtime.h"
 #include "platform/engine/tween.h"
 
 namespace mb {
@@ -73,6 +74,29 @@ void PZMoveOnPath::NextLeg() {
     PZMoveTo(GetGameObject(), waypoints[static_cast<size_t>(next)], speed, 1, false, [self]() {
         if (PZMoveOnPath* p = self.Get()) p->NextLeg();
     });
+}
+
+void PZSpawnAndMoveObjects::Start() {
+    if (!waypoints.empty()) StartRoutine(ISpawn());
+}
+
+Routine PZSpawnAndMoveObjects::ISpawn() {
+    for (int i = 0; i < quality; ++i) {
+        GameObject* copy = GetEngine().Instantiate(objectTemplate, &GetTransform());
+        if (!copy) co_return;
+        ++spawned_;
+        auto& path = copy->AddComponent<PZMoveOnPath>();
+        path.waypoints = waypoints;
+        path.speed = speed;
+        path.loopType = PZPathLoop::Loop;
+        co_await WaitSeconds(gapTime);
+    }
+}
+
+void PZLevelDifficultyAnim::Start() {
+    Random& random = GetEngine().Module<Runtime>().random;
+    for (const Handle<Animator>& h : animatorsDifficulty)
+        if (Animator* a = h.Get()) a->speed = random.Range(MIN_SPEED, MAX_SPEED);
 }
 
 void PZCRotate::Update() {

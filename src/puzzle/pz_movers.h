@@ -3,7 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
+
+#include "platform/engine/animator.h"
+#include "platform/engine/routine.h"
 
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
@@ -48,6 +52,32 @@ class PZMoveOnPath : public Component {
 
   private:
     void NextLeg();
+};
+
+// Makes `quality` copies of a registered template under itself, one every `gapTime` seconds;
+// each starts at the first waypoint and travels the whole path, again and again.
+class PZSpawnAndMoveObjects : public Component {
+  public:
+    std::string objectTemplate;
+    int quality = 1;
+    float gapTime = 1;
+    float speed = 0.7f;  // seconds per leg
+    std::vector<Vec3> waypoints;
+    void Start() override;
+    int Spawned() const { return spawned_; }
+
+  private:
+    Routine ISpawn();
+    int spawned_ = 0;
+};
+
+// Gives each of its animations its own pace, so a row of them never moves in step.
+class PZLevelDifficultyAnim : public Component {
+  public:
+    static constexpr float MIN_SPEED = 0.65f;
+    static constexpr float MAX_SPEED = 0.99f;
+    std::vector<Handle<Animator>> animatorsDifficulty;
+    void Start() override;
 };
 
 // Turns about the view axis, `speed` degrees a second (clockwise when `left` is false).

@@ -1,5 +1,7 @@
 #include "puzzle/pz_scene_root.h"
 
+#include "core/banner_space.h"
+#include "core/game_switcher_operations.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/input.h"
@@ -8,6 +10,7 @@
 #include "puzzle/pz_dialog_content.h"
 #include "puzzle/pz_screen_fader.h"
 #include "puzzle/pz_sound.h"
+#include "puzzle/pz_toast.h"
 #include "puzzle/pz_ui_kit.h"
 #include "ui/loading_overlay.h"
 #include "ui/ui_kit.h"
@@ -23,6 +26,7 @@ void PZBaseController::Awake() {
 
 void PZBaseController::Start() {
     PuzzlePrefs::Of(GetEngine()).Save();
+    PZMusic::PlayScene(GetEngine(), music);
 }
 
 void PZBaseController::OnApplicationFocus(bool hasFocus) {
@@ -45,6 +49,7 @@ void EnsureGameMaster(Engine& engine) {
     image.SetEnabled(false);  // shown only while fading: it keeps presses off the screen
     cover.AddComponent<Animator>(PZScreenFader::Controller());
     cover.AddComponent<PZScreenFader>().image = &image;
+    PZMusic::AddSource(master);
     engine.DontDestroyOnLoad(master);
 }
 
@@ -95,6 +100,23 @@ void PZButtonGotoScene::OnButtonClick() {
 
 // --- Canvas ---
 
+GameObject& BuildPZHeader(GameObject& content, GameObject& root, float drop) {
+    RectTransform& header = AddBannerHeader(content);
+    GameObject& bar = header.GetGameObject().CreateChild("Header_Content");
+    auto& rt = bar.AddComponent<RectTransform>();
+    rt.anchorMin = {0, 1};
+    rt.anchorMax = {1, 1};
+    rt.pivot = {0, 1};
+    rt.sizeDelta = {0, REFERENCE_HEIGHT};
+    auto* ops = root.GetComponent<GameSwitcherOperations>();
+    if (!ops) ops = &root.AddComponent<GameSwitcherOperations>();
+    auto& banner = root.AddComponent<BannerPositionMiniGame>();
+    banner.gameSwitcherOperations = ops;
+    banner.rectHeaders = {&header};
+    banner.headerY = -drop;
+    return bar;
+}
+
 PZCanvasParts BuildPZCanvas(Scene& scene) {
     if (!scene.GetEngine().HasTemplate(PZDialogTemplateName(DialogType::YesNo)))
         RegisterPZDialogTemplates(scene.GetEngine());
@@ -118,6 +140,7 @@ PZCanvasParts BuildPZCanvas(Scene& scene) {
     for (int t = 0; t < DIALOG_TYPE_COUNT; ++t)
         dialogs.baseDialogs[t] = PZDialogTemplateName(static_cast<DialogType>(t));
     parts.dialogs = &dialogs;
+    AddPZToast(canvas);
     parts.loading = &BuildLoadingOverlay(canvas, PZNames::LOADING);
 
     GameObject& audio = scene.CreateObject(std::string(PZSound::SOURCE_OBJECT));

@@ -9,6 +9,7 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/routine.h"
 #include "puzzle/pz_dialog_controller.h"
+#include "puzzle/pz_music.h"
 
 namespace mb {
 
@@ -26,6 +27,7 @@ struct PZNames {
 class PZBaseController : public Component {
   public:
     std::string sceneName;
+    PZMusicKind music = PZMusicKind::Main;
     int numofEnterScene = 0;
 
     void Awake() override;
@@ -74,6 +76,11 @@ struct PZCanvasParts {
 // it, the loading overlay on top, and a sound source. The dialogs every puzzle scene can show
 // are registered on first use.
 PZCanvasParts BuildPZCanvas(Scene& scene);
+
+// Where a scene's top bar goes: a node spanning the canvas that moves down by `drop` once a banner
+// shows (if it comes within the scene's first minute), so the bar clears the banner. The scene's
+// operations on `root` tell whether one shows; they are added there if missing.
+GameObject& BuildPZHeader(GameObject& content, GameObject& root, float drop);
 
 // The scene's controller on a root object of its own.
 template <class Controller>

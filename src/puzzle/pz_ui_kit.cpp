@@ -79,6 +79,16 @@ Text& PZAddTitle(GameObject& parent, std::string_view name, Rect r, Color color)
                    true);
 }
 
+Text& PZAddCoinsPill(GameObject& parent, std::string_view textName, Rect r, std::string_view text,
+                     int textSize) {
+    GameObject& pill =
+        AddImage(parent, "Coins_Pill", r, "rounded", Color::Rgb(255, 244, 210)).GetGameObject();
+    const float side = r.height * 0.78f, y = (r.height - side) / 2, x = y + 5;
+    AddImage(pill, "Coin", {x, y, side, side}, "coin", pz_look::WHITE);
+    return AddText(pill, textName, {x + side, 0, r.width - 2 * x - side, r.height}, text, textSize,
+                   pz_look::Darker(pz_look::ORANGE, 0.3f), true);
+}
+
 void PZAddBackground(GameObject& canvas) {
     constexpr int BANDS = 16;
     const float band = REFERENCE_HEIGHT / BANDS;

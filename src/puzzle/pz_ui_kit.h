@@ -41,6 +41,9 @@ GameObject& PZAddCard(GameObject& parent, std::string_view name, Rect r, Color r
                       std::string_view title, Handle<Text>* titleText = nullptr);
 // A coloured title pill with a lip, holding one line of bold text; returns the text.
 Text& PZAddTitle(GameObject& parent, std::string_view name, Rect r, Color color);
+// A cream pill with a coin and a number beside it; returns the number's text.
+Text& PZAddCoinsPill(GameObject& parent, std::string_view textName, Rect r, std::string_view text,
+                     int textSize);
 // The background: a purple-to-pink sky in bands with soft hexagons floating in it.
 void PZAddBackground(GameObject& canvas);
 

@@ -7,7 +7,7 @@
 #include "puzzle/puzzle_const.h"
 #include "puzzle/puzzle_play.h"
 #include "puzzle/puzzle_prefs.h"
-#include "puzzle/pz_controls.h"
+#include "puzzle/pz_movers.h"
 #include "puzzle/pz_scene_root.h"
 #include "puzzle/pz_scenes.h"
 #include "puzzle/pz_screen_fader.h"
@@ -60,6 +60,44 @@ void AddHexCluster(GameObject& parent, Rect r, Color color) {
     }
 }
 
+constexpr std::string_view DRIFT_HEX = "PZ_Drift_Hex";
+
+// A faint hexagon turning as it drifts up the screen's edge.
+void BuildDriftHex(GameObject& root) {
+    auto& rt = root.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0, 0};
+    rt.sizeDelta = {90, 90};
+    root.AddComponent<Image>("hexagon", Color{1, 1, 1, 0.2f});
+    root.AddComponent<PZCRotate>().speed = 25;
+}
+
+// Hexagons rising one after another up both edges of the screen, behind the world cards.
+void AddDrifts(GameObject& content) {
+    if (!content.GetEngine().HasTemplate(DRIFT_HEX))
+        content.GetEngine().RegisterTemplate(std::string(DRIFT_HEX), BuildDriftHex);
+    for (const float x : {55.0f, 1025.0f}) {
+        GameObject& lane = content.CreateChild("Drift_Lane");
+        lane.AddComponent<RectTransform>().Stretch();
+        auto& spawn = lane.AddComponent<PZSpawnAndMoveObjects>();
+        spawn.objectTemplate = std::string(DRIFT_HEX);
+        spawn.quality = 4;
+        spawn.gapTime = x < 540 ? 2.4f : 3.1f;
+        spawn.speed = 3;
+        spawn.waypoints = {{x, -100, 0}, {x + 30, 600, 0}, {x - 30, 1300, 0}, {x, 2020, 0}};
+    }
+}
+
+// The world badge's slow breathing; each badge gets its own pace.
+std::shared_ptr<const AnimatorController> BadgeAnimation() {
+    static const auto controller =
+        ControllerBuilder("PZ_Badge")
+            .State("Pulse", 1.6f, LOOP)
+            .Default()
+            .Scale({{0, {1, 1, 1}}, {0.5f, {1.1f, 1.1f, 1}}, {1, {1, 1, 1}}}, Ease::Smooth)
+            .Build();
+    return controller;
+}
+
 }  // namespace
 
 void BuildWorldMap(Scene& scene) {
@@ -68,26 +106,31 @@ void BuildWorldMap(Scene& scene) {
     auto& map = AddPZController<PZWorldMap>(scene, "PZ_World_Map", PZSceneNames::WORLD_MAP);
     GameObject& root = map.GetGameObject();
 
-    // Title.
-    AddImage(content, "Title_Lip", {110, 1588, 760, 200}, "rounded",
-             pz_look::Darker(pz_look::PURPLE));
+    // Title, lowered just enough to clear a banner.
+    constexpr float BANNER_DROP = 40;
+    GameObject& bar = BuildPZHeader(content, root, BANNER_DROP);
+    AddImage(bar, "Title_Lip", {110, 1588, 760, 200}, "rounded", pz_look::Darker(pz_look::PURPLE));
     GameObject& title =
-        AddImage(content, "Title", {110, 1600, 760, 200}, "rounded", pz_look::PURPLE)
-            .GetGameObject();
+        AddImage(bar, "Title", {110, 1600, 760, 200}, "rounded", pz_look::PURPLE).GetGameObject();
     AddImage(title, "Hex_Left", {30, 40, 120, 120}, "hexagon", pz_look::PieceColor(1));
     AddImage(title, "Hex_Right", {610, 40, 120, 120}, "hexagon", pz_look::PieceColor(4));
     AddText(title, "Text_Title", {145, 20, 470, 160}, "Hexa Puzzle", 88, pz_look::WHITE, true);
 
+    AddDrifts(content);
+
     // The worlds, one card each.
+    auto& paces = root.AddComponent<PZLevelDifficultyAnim>();
     for (int w = 1; w <= Const::WORLD_COUNT; ++w) {
         const Color color = pz_look::WORLD_COLORS[w - 1];
-        const Rect r{110, 1570 - 270.0f * static_cast<float>(w), 860, 240};
+        const Rect r{110, 1510 - 270.0f * static_cast<float>(w), 860, 240};
         const Handle<PZWorldMap> self(&map);
         GameObject& button = PZAddButton(content, "Button_World_" + std::to_string(w), r, color, "",
                                          "", [self, w]() {
                                              if (PZWorldMap* m = self.Get()) m->OpenWorld(w);
                                          });
-        AddHexCluster(button, {40, 35, 170, 170}, pz_look::Darker(color, -0.0f));
+        GameObject& badge = ui_kit::Place(button, "Badge", {40, 35, 170, 170}).GetGameObject();
+        AddHexCluster(badge, {0, 0, 170, 170}, color);
+        paces.animatorsDifficulty.emplace_back(&badge.AddComponent<Animator>(BadgeAnimation()));
         AddText(button, "Text_World_Name", {230, 120, 400, 100},
                 std::string(Const::WORLD_NAME[w - 1]), 72, pz_look::WHITE, true);
         AddText(button, "Text_World_Number", {230, 40, 400, 70}, "World " + std::to_string(w), 44,
@@ -100,29 +143,18 @@ void BuildWorldMap(Scene& scene) {
                      pz_look::Darker(color, 0.3f), true);
     }
 
-    // The puzzle's own sound toggle.
-    GameObject& sound =
-        ui_kit::Place(content, "Button_Sound_Toggle", {900, 1625, 150, 150}).GetGameObject();
-    sound.AddComponent<Image>("circle", pz_look::WHITE);
-    sound.AddComponent<Animator>(FormButtonController());
-    GameObject& on =
-        ui_kit::AddImage(sound, "Sound_On", {25, 25, 100, 100}, "sound_on", pz_look::WHITE)
-            .GetGameObject();
-    GameObject& off =
-        ui_kit::AddImage(sound, "Sound_Off", {25, 25, 100, 100}, "sound_off", pz_look::WHITE)
-            .GetGameObject();
-    auto& toggle = sound.AddComponent<PZTButton>();
-    toggle.on = &on;
-    toggle.off = &off;
-    toggle.isOn = PZSound::Enabled(scene.GetEngine());
+    // The puzzle's sound and music switches.
+    GameObject& settings =
+        ui_kit::Place(bar, "Button_Settings", {900, 1625, 150, 150}).GetGameObject();
+    settings.AddComponent<Image>("circle", pz_look::WHITE);
+    ui_kit::AddImage(settings, "Icon", {20, 20, 110, 110}, "settings", pz_look::WHITE);
+    const Handle<Animator> settingsAnim(&settings.AddComponent<Animator>(FormButtonController()));
     Engine* engine = &scene.GetEngine();
-    toggle.onToggled.Connect([engine](bool isOn) { PZSound::SetEnabled(*engine, isOn); });
-    const Handle<PZTButton> toggleHandle(&toggle);
-    sound.AddComponent<Button>().onClick = [toggleHandle](GameObject&) {
-        if (PZTButton* t = toggleHandle.Get()) {
-            t->GetComponent<Animator>()->Play("Click");
-            t->OnButtonClick();
-        }
+    settings.AddComponent<Button>().onClick = [settingsAnim, engine](GameObject&) {
+        if (Animator* a = settingsAnim.Get()) a->Play("Click");
+        PZSound::Play(*engine, PZSoundKind::Button);
+        if (PZDialogController* d = PZDialogController::instance.Get())
+            d->ShowDialog(DialogType::Settings, DialogShow::REPLACE_CURRENT);
     };
 
     // Home to the cow game.

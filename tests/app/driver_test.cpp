@@ -109,6 +109,8 @@ TEST_F(DriverTest, CommandsThatCannotRunExitTwo) {
         {"drag Button_Over 10 nan 1\n", "bad number in drag"},
         {"drop Button_Nowhere Button_Over 1\n", "no active object Button_Nowhere"},
         {"drop Button_Over Button_Over -1\n", "bad seconds in drop"},
+        {"drop Button_Over Button_Over 1 kept\n", "drop NAME TARGET S [held]"},
+        {"release\n", "no finger is down"},
         {"pointer down inf 3\n", "bad pointer position"},
         {"clock +inf\n", "bad seconds"},
         {"away 1e300\n", "bad seconds"},

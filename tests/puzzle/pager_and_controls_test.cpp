@@ -2,7 +2,9 @@
 // number field's limits.
 #include "game_test.h"
 
+#include "platform/engine/animator.h"
 #include "puzzle/pz_controls.h"
+#include "puzzle/pz_movers.h"
 #include "puzzle/pz_snap_scroll_rect.h"
 
 namespace mb {
@@ -122,6 +124,60 @@ TEST(UpDownNumber, KeepsToItsLimits) {
     n.max = 0;  // a field without a maximum does not move
     n.OnChange(+1);
     EXPECT_EQ(n.Number(), 1);
+}
+
+class MoversTest : public GameTest {
+  protected:
+    MoversTest() : GameTest(*DateTime::FromParts(2026, 5, 4, 10, 0, 0)) {}
+};
+
+TEST_F(MoversTest, TheSpawnerMakesItsCopiesOneAGapApartEachStartingTheWholePath) {
+    engine.RegisterTemplate("Dot", [](GameObject& root) { root.AddComponent<RectTransform>(); });
+    GameObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& lane = canvas.CreateChild("Lane");
+    lane.AddComponent<RectTransform>();
+    auto& spawn = lane.AddComponent<PZSpawnAndMoveObjects>();
+    spawn.objectTemplate = "Dot";
+    spawn.quality = 3;
+    spawn.gapTime = 1;
+    spawn.speed = 2;
+    spawn.waypoints = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}};
+    Frames(1);
+    EXPECT_EQ(spawn.Spawned(), 1);
+    Seconds(1.05);
+    EXPECT_EQ(spawn.Spawned(), 2);
+    // The newest has only just left the first waypoint; the first is halfway along leg one.
+    const auto& dots = lane.Children();
+    ASSERT_EQ(dots.size(), 2u);
+    EXPECT_NEAR(dots[1]->GetComponent<RectTransform>()->anchoredPosition.x, 0, 5);
+    EXPECT_NEAR(dots[0]->GetComponent<RectTransform>()->anchoredPosition.x, 50, 5);
+    // Past the path's end (two legs, 4 s) the first begins it again.
+    Seconds(3.9);
+    EXPECT_EQ(dots[0]->GetComponent<PZMoveOnPath>()->currentIndex, 1);
+    EXPECT_NEAR(dots[0]->GetComponent<RectTransform>()->anchoredPosition.y, 0, 1);
+    EXPECT_NEAR(dots[0]->GetComponent<RectTransform>()->anchoredPosition.x, 50, 5);
+    Seconds(5);
+    EXPECT_EQ(spawn.Spawned(), 3) << "no more than its quality";
+    EXPECT_EQ(lane.Children().size(), 3u);
+}
+
+TEST_F(MoversTest, EachAnimationGetsItsOwnPaceWithinTheRange) {
+    GameObject& o = engine.CreateObject("Badges");
+    auto& paces = o.AddComponent<PZLevelDifficultyAnim>();
+    std::vector<Animator*> animators;
+    for (int i = 0; i < 8; ++i) {
+        GameObject& badge = o.CreateChild("Badge");
+        animators.push_back(&badge.AddComponent<Animator>(
+            ControllerBuilder("Pulse").State("Pulse", 1, LOOP).Default().Build()));
+        paces.animatorsDifficulty.emplace_back(animators.back());
+    }
+    Frames(1);
+    for (Animator* a : animators) {
+        EXPECT_GE(a->speed, PZLevelDifficultyAnim::MIN_SPEED);
+        EXPECT_LE(a->speed, PZLevelDifficultyAnim::MAX_SPEED);
+    }
+    EXPECT_NE(animators[0]->speed, animators[1]->speed);
 }
 
 }  // namespace

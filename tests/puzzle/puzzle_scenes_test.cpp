@@ -6,10 +6,12 @@
 #include "core/game_sounds.h"
 #include "core/main_prefs.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/services.h"
 #include "puzzle/puzzle_play.h"
 #include "puzzle/puzzle_prefs.h"
 #include "puzzle/pz_board_controller.h"
 #include "puzzle/pz_dialog_content.h"
+#include "puzzle/pz_music.h"
 #include "puzzle/pz_scene_root.h"
 #include "puzzle/pz_scenes.h"
 #include "puzzle/pz_snap_scroll_rect.h"
@@ -244,15 +246,52 @@ TEST_F(PuzzleScenesTest, ButtonsSoundOnlyWhileTheGamesAndThePuzzlesSoundAreOn) {
         EXPECT_EQ(clicks() - before, c.sounds ? 1 : 0)
             << "game sound off " << c.gameSoundOff << ", puzzle sound " << c.puzzleSound;
     }
-    // The toggle on the map flips the puzzle's own switch and shows it.
+    // The switch in the map's settings flips the puzzle's own toggle and shows it.
     Store().SetInt(MainPrefs::PREF_AUDIO_APP_STATE, 0);
     PZSound::SetEnabled(engine, true);
     Load(PZSceneNames::WORLD_MAP);
+    Press("Button_Settings");
+    Seconds(0.5);
     EXPECT_TRUE(Shown("Sound_On"));
     Press("Button_Sound_Toggle");
     EXPECT_FALSE(PZSound::Enabled(engine));
     EXPECT_TRUE(Shown("Sound_Off"));
     EXPECT_FALSE(Shown("Sound_On"));
+}
+
+TEST_F(PuzzleScenesTest, TheMusicRunsOnThroughThePuzzlesScenesFollowsItsSwitchesAndEndsAtHome) {
+    Load(PZSceneNames::WORLD_MAP);
+    EXPECT_TRUE(PZMusic::IsPlaying(engine));
+    Seconds(1);
+    Load(PZSceneNames::LEVEL_LIST);
+    const GameObject* source = Find(PZMusic::SOURCE_OBJECT);
+    ASSERT_NE(source, nullptr);
+    EXPECT_GT(source->GetComponent<AudioSource>()->PlaybackTime(), 1.0f) << "not restarted";
+
+    Load(PZSceneNames::WORLD_MAP);
+    Press("Button_Settings");
+    Seconds(0.5);
+    Press("Button_Music_Toggle");
+    EXPECT_FALSE(PZMusic::Enabled(engine));
+    EXPECT_FALSE(PZMusic::IsPlaying(engine));
+    EXPECT_TRUE(Shown("Music_Off"));
+    Press("Button_Music_Toggle");
+    EXPECT_TRUE(PZMusic::IsPlaying(engine));
+    Press("Button_More_Games");
+    // The configured developer page (as the opener escapes it).
+    EXPECT_EQ(engine.Module<Services>().Uri().LastUri(), "market://search?q=pub:%22Valdora%22");
+
+    // The game's own sound switch silences it too, from the next scene on.
+    Store().SetInt(MainPrefs::PREF_AUDIO_APP_STATE, 1);
+    Load(PZSceneNames::LEVEL_LIST);
+    EXPECT_FALSE(PZMusic::IsPlaying(engine));
+    Store().SetInt(MainPrefs::PREF_AUDIO_APP_STATE, 0);
+    Load(PZSceneNames::WORLD_MAP);
+    EXPECT_TRUE(PZMusic::IsPlaying(engine));
+    engine.FindComponent<PZGoHome>()->GoHome();
+    Frames(2);
+    EXPECT_EQ(SceneName(), "Main");
+    EXPECT_EQ(Find(PZMusic::SOURCE_OBJECT), nullptr);
 }
 
 TEST_F(PuzzleScenesTest, GoingHomeClosesTheOpenDialogFirstThenLoadsMainWithoutThePuzzleServices) {

@@ -251,7 +251,7 @@ std::optional<Vec2> PlayDriver::ElementPoint(const std::string& name, std::strin
     return ColliderPoint(name, error);
 }
 
-bool PlayDriver::DropOnto(const std::string& name, Vec2 from, Vec2 target, int64_t steps,
+bool PlayDriver::DropOnto(const std::string& name, Vec2 from, Vec2 target, int64_t steps, bool held,
                           std::string& error) {
     // The dragged thing may lag or float off the finger (a piece held above it), so every step
     // aims the finger by where the thing is now, not where it started.
@@ -274,6 +274,7 @@ bool PlayDriver::DropOnto(const std::string& name, Vec2 from, Vec2 target, int64
         PointerMove(finger);
         Frames(1);
     }
+    if (held) return true;
     PointerUp(finger);
     Frames(1);
     return true;
@@ -429,13 +430,21 @@ std::optional<PlayDriver::Failure> PlayDriver::Execute(const ScriptLine& line) {
         return std::nullopt;
     }
     if (cmd == "drop") {
-        if (!needs(4)) return cannot("drop NAME TARGET S");
+        const bool held = needs(5) && w[4] == "held";
+        if (!needs(4) && !held) return cannot("drop NAME TARGET S [held]");
         auto from = ElementPoint(w[1], error);
         auto to = from ? ElementPoint(w[2], error) : std::nullopt;
         auto steps = FramesFor(w[3]);
         if (!from || !to) return cannot(error);
         if (!steps) return cannot("bad seconds in drop");
-        if (!DropOnto(w[1], *from, *to, *steps, error)) return cannot(error);
+        if (!DropOnto(w[1], *from, *to, *steps, held, error)) return cannot(error);
+        return std::nullopt;
+    }
+    if (cmd == "release") {
+        Input& input = session_->GetEngine().Module<Input>();
+        if (!needs(1) || !input.PointerHeld()) return cannot("release: no finger is down");
+        PointerUp(input.PointerPosition());
+        Frames(1);
         return std::nullopt;
     }
     if (cmd == "pointer") {

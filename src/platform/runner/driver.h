@@ -60,9 +60,10 @@ class PlayDriver {
     std::optional<Vec2> TargetPoint(const std::string& name, std::string& error);
     // The centre of any active canvas element, or of a collider as the camera sees it.
     std::optional<Vec2> ElementPoint(const std::string& name, std::string& error);
-    // Presses on `name`, moves it until its centre lies on `target` and lets go; false (with
-    // the reason) when it vanished on the way.
-    bool DropOnto(const std::string& name, Vec2 from, Vec2 target, int64_t steps,
+    // Presses on `name`, moves it until its centre lies on `target` and lets go (unless
+    // `held`: the finger stays down until `release`); false (with the reason) when it vanished
+    // on the way.
+    bool DropOnto(const std::string& name, Vec2 from, Vec2 target, int64_t steps, bool held,
                   std::string& error);
     Vec2 ReferenceToScreen(Vec2 reference);
     void PointerDown(Vec2 screen);

@@ -516,6 +516,20 @@ void Gift(Pen& p) {
     p.Circle({0.62f, 0.22f}, 0.1f, ribbon);
 }
 
+// Two beamed notes.
+void Music(Pen& p) {
+    const Color note = Hex(0x9B72F2), dark = Hex(0x5B3FB0);
+    for (const Vec2 head : {Vec2{0.3f, 0.74f}, Vec2{0.72f, 0.66f}}) {
+        p.Circle(head, 0.14f + O, dark);
+        p.Circle(head, 0.14f, note);
+    }
+    p.Round(0.37f, 0.22f, 0.08f, 0.52f, 0.02f, dark, O);
+    p.Round(0.79f, 0.14f, 0.08f, 0.52f, 0.02f, dark, O);
+    p.Poly({{0.37f, 0.2f}, {0.87f, 0.1f}, {0.87f, 0.26f}, {0.37f, 0.36f}}, dark);
+    p.Round(0.37f, 0.22f, 0.08f, 0.52f, 0.02f, note);
+    p.Round(0.79f, 0.14f, 0.08f, 0.52f, 0.02f, note);
+}
+
 using IconFn = void (*)(Pen&);
 struct IconEntry {
     std::string_view name;
@@ -556,6 +570,7 @@ const IconEntry ICONS[] = {
     {"alert", Alert},
     {"check", Check},
     {"padlock", Padlock},
+    {"music", Music},
 };
 
 const IconEntry* FindIcon(std::string_view name) {
