@@ -85,6 +85,7 @@ void BM_ShowcaseFrame540x960(benchmark::State& state) {
     state.counters["ratio"] = floor > 0 ? frame / floor : 0;
     state.counters["budget_ms"] = BUDGET_MS;
     state.counters["triangles"] = static_cast<double>(renderer.WorldTriangles());
+    state.counters["draws"] = static_cast<double>(renderer.Draws());
 }
 BENCHMARK(BM_ShowcaseFrame540x960)->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -112,6 +113,7 @@ void BM_MainSceneFrame540x960(benchmark::State& state) {
     state.counters["frame_ms"] = Median(times);
     state.counters["budget_ms"] = BUDGET_MS;
     state.counters["triangles"] = static_cast<double>(renderer.WorldTriangles());
+    state.counters["draws"] = static_cast<double>(renderer.Draws());
 }
 BENCHMARK(BM_MainSceneFrame540x960)->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -1,8 +1,11 @@
 #include "platform/runner/driver.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <ostream>
+
+#include <fmt/format.h>
 
 #include "platform/ads/ad_networks.h"
 #include "platform/engine/animator.h"
@@ -123,6 +126,9 @@ Animator* AnimatorOnOrBelow(GameObject& o) {
 PlayDriver::PlayDriver(SessionOptions options, SceneSetup setup, std::ostream& out,
                        std::ostream& err)
     : options_(std::move(options)), setup_(std::move(setup)), out_(out), err_(err) {
+    std::string error;
+    if (!options_.stats.csvFile.empty() && !stats_.OpenCsv(options_.stats.csvFile, error))
+        statsError_ = error;
     StartSession();
 }
 
@@ -144,15 +150,27 @@ void PlayDriver::EndSession(bool kill) {
 
 void PlayDriver::Frames(int64_t count) {
     // Once stopped, the rest of the command runs no frames.
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
     for (int64_t i = 0; i < count && !stopped_; ++i) {
+        const Clock::time_point start = Clock::now();
         session_->Frame(FRAME);
+        const Clock::time_point logicDone = Clock::now();
         if (frameHook_) stopped_ = frameHook_(session_->GetEngine());
+        if (!stats_.Record(ms(Clock::now() - start), ms(logicDone - start)) && !stopped_)
+            stopped_ = "the frame statistics file could not be written";
     }
 }
 
 int PlayDriver::Run(const ParsedScript& script) {
     if (script.error) {
         err_ << *script.error << "\n";
+        return CANNOT_RUN;
+    }
+    if (statsError_) {
+        err_ << *statsError_ << "\n";
         return CANNOT_RUN;
     }
     for (const ScriptLine& line : script.lines) {
@@ -312,6 +330,14 @@ std::optional<std::string> PlayDriver::Query(const std::vector<std::string>& w, 
         auto last = e.Module<AudioSystem>().LastPlayed();
         return last ? last->clip : std::string();
     }
+    if (q == "frame_ms") {
+        const std::string* which = argument();
+        if (!which) return std::nullopt;
+        if (*which == "last") return fmt::format("{:.3f}", stats_.Last().frameMs);
+        if (*which == "worst") return fmt::format("{:.3f}", stats_.WorstFrameMs());
+        error = "frame_ms last|worst, not " + *which;
+        return std::nullopt;
+    }
     if (q == "background")
         return std::to_string(e.Module<Services>().Lifecycle().BackgroundCount());
     if (auto v = e.Module<Observables>().Read(q)) return v;
@@ -444,6 +470,10 @@ std::optional<PlayDriver::Failure> PlayDriver::Execute(const ScriptLine& line) {
     if (cmd == "ads") {
         if (!needs(2) || (w[1] != "ready" && w[1] != "none")) return cannot("ads ready|none");
         session_->GetEngine().Module<Ads>().SetFillAvailable(w[1] == "ready");
+        return std::nullopt;
+    }
+    if (cmd == "frame_ms" && w.size() == 2 && w[1] == "reset") {
+        stats_.ResetWorst();
         return std::nullopt;
     }
     if (cmd == "screenshot") {

@@ -42,6 +42,7 @@ CanvasMapping CanvasMapping::For(int w, int h) {
 void CanvasPainter::Paint(Engine& engine, const CanvasMapping& mapping) {
     map_ = mapping;
     time_ = engine.Time();
+    itemsDrawn_ = 0;
     batch_.Clear();
     batch_.ClearClip();
     batch_.ClearRotation();
@@ -84,6 +85,7 @@ void CanvasPainter::DrawItem(const CanvasDrawItem& item) {
     const Rect px = map_.ToPixels(item.rect);
     if (px.width <= 0 || px.height <= 0) return;
     SetClip(item);
+    ++itemsDrawn_;
     const Vec2 pivot = map_.ToPixels(item.pivot);
     if (item.rotationDegrees != 0)
         batch_.SetRotation(pivot, item.rotationDegrees);

@@ -46,6 +46,8 @@ class CanvasPainter {
     void Paint(Engine& engine, const CanvasMapping& mapping);
     // One sprite outside any canvas (overlays): `px` in pixels of the last painted mapping.
     void DrawShape(std::string_view sprite, Rect px, Color color);
+    // Canvas items the last Paint drew.
+    size_t ItemsDrawn() const { return itemsDrawn_; }
 
   private:
     void DrawItem(const CanvasDrawItem& item);
@@ -65,6 +67,7 @@ class CanvasPainter {
     CanvasMapping map_;
     double time_ = 0;
     bool clipOn_ = false;
+    size_t itemsDrawn_ = 0;
     SDL_Rect clip_{};
 };
 

@@ -84,9 +84,18 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
     Screen& screen = engine.Module<Screen>();
 
     Renderer renderer(window.Renderer());
+    FrameStats stats;
+    bool showStats = options.stats.overlay;
+    if (std::string error;
+        !options.stats.csvFile.empty() && !stats.OpenCsv(options.stats.csvFile, error))
+        Log("desktop: no frame statistics file: {}", error);
     bool presented = false;
     engine.renderHook = [&] {
+        const double drawStart = clock.Seconds();
         renderer.DrawFrame(engine, screen.width, screen.height);
+        if (showStats) renderer.DrawStatsOverlay(stats.Last(), screen.width, screen.height);
+        stats.NoteDraw((clock.Seconds() - drawStart) * 1000, renderer.WorldTriangles(),
+                       renderer.Draws());
         SDL_RenderPresent(window.Renderer());
         if (!presented) {
             presented = true;
@@ -104,6 +113,8 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
 
     FramePacer pacer(window.PresentWaitsForVsync());
     double last = clock.Seconds();
+    double logicMs = -1;  // of the frame before; none yet
+    bool csvFailed = false;
     bool running = true;
     auto dispatch = [&](const SDL_Event& event) {
         switch (input.Handle(event)) {
@@ -112,6 +123,9 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
                 break;
             case DesktopInput::Action::ToggleFullscreen:
                 window.ToggleFullscreen();
+                break;
+            case DesktopInput::Action::ToggleStats:
+                showStats = !showStats;
                 break;
             case DesktopInput::Action::None:
                 break;
@@ -140,9 +154,14 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
             screen.SetSize(sizes.pixelWidth, sizes.pixelHeight);
         }
 
-        double frameStart = clock.Seconds();
+        const double frameStart = clock.Seconds();
+        if (logicMs >= 0 && !stats.Record((frameStart - last) * 1000, logicMs) && !csvFailed) {
+            csvFailed = true;
+            Log("desktop: the frame statistics file could not be written");
+        }
         session.Frame(static_cast<float>(frameStart - last));
         last = frameStart;
+        logicMs = (clock.Seconds() - frameStart) * 1000 - stats.Pending().drawMs;
 
         // Without focus the game stands still: its last frame shows dimmed and silent, and the
         // loop waits on the event queue instead of spinning.
@@ -185,9 +204,16 @@ int RunDesktopScript(const SessionOptions& options, const SceneSetup& setup,
     Renderer renderer(window.Renderer());
     PlayDriver driver(scriptOptions, setup, std::cout, std::cerr);
     driver.SetScreenshotter(screenshot);
+    const Stopwatch clock;
     driver.SetFrameHook([&](Engine& engine) -> std::optional<std::string> {
         const Screen& screen = engine.Module<Screen>();
+        const double drawStart = clock.Seconds();
         renderer.DrawFrame(engine, screen.width, screen.height);
+        FrameStats& stats = driver.Stats();
+        if (options.stats.overlay)
+            renderer.DrawStatsOverlay(stats.Last(), screen.width, screen.height);
+        stats.NoteDraw((clock.Seconds() - drawStart) * 1000, renderer.WorldTriangles(),
+                       renderer.Draws());
         SDL_RenderPresent(window.Renderer());
         // The queue is drained so the window stays responsive; only a close is acted on, the
         // script being the one source of input.

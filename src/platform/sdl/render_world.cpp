@@ -122,6 +122,7 @@ SDL_Texture* WorldPainter::SpriteTexture(SDL_Renderer* renderer, int which) {
 
 void WorldPainter::Paint(SDL_Renderer* renderer, Engine& engine, int width, int height) {
     drawn_ = 0;
+    drawCalls_ = 0;
     const std::vector<Camera*> cameras = Camera::AllCameras(engine);
     if (cameras.empty()) return;
 
@@ -398,6 +399,7 @@ void WorldPainter::Submit(SDL_Renderer* renderer) {
                 if (first.sprite == PARTICLE_DISC) SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(tex, c.a);
                 SDL_RenderCopyF(renderer, tex, nullptr, &first.dst);
+                ++drawCalls_;
             }
             ++i;
             continue;
@@ -413,6 +415,7 @@ void WorldPainter::Submit(SDL_Renderer* renderer) {
         SDL_SetRenderDrawBlendMode(renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                            nullptr, 0);
+        ++drawCalls_;
     }
     drawn_ += tris_.size();
 }

@@ -46,6 +46,8 @@ class WorldPainter {
     // over it.
     void Paint(SDL_Renderer* renderer, Engine& engine, int pixelWidth, int pixelHeight);
     size_t TrianglesDrawn() const { return drawn_; }
+    // Geometry batches and sprite blits the last Paint sent to the renderer.
+    size_t DrawCalls() const { return drawCalls_; }
 
   private:
     enum Layer : uint8_t { GROUND = 0, SHADOW = 1, SOLID = 2, CLEAR = 3 };
@@ -96,6 +98,7 @@ class WorldPainter {
     std::vector<ClipVertex> poly_, tmp_;
     SDL_Texture* sprites_[SPRITE_COUNT] = {};
     size_t drawn_ = 0;
+    size_t drawCalls_ = 0;
     float groundTop_ = 0, groundArea_ = 0;  // of the mesh being added
 };
 

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include "platform/sdl/canvas_painter.h"
 #include "platform/sdl/render_ads.h"
@@ -23,6 +26,10 @@ Renderer::~Renderer() = default;
 
 size_t Renderer::WorldTriangles() const {
     return world_->TrianglesDrawn();
+}
+
+size_t Renderer::Draws() const {
+    return world_->DrawCalls() + canvas_->ItemsDrawn();
 }
 
 bool Renderer::TextReady() const {
@@ -76,6 +83,29 @@ void Renderer::DrawPausedMark(int width, int height) {
     place.box = {(static_cast<float>(width) - w) / 2, (static_cast<float>(height) - h) / 2, w, h};
     place.pivot = {place.box.x + w / 2, place.box.y + h / 2};
     text_->DrawRuns(label, place, TextAnchor::MiddleCenter);
+}
+
+void Renderer::DrawStatsOverlay(const FrameSample& s, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    // Readable on a small window, never larger than it has to be on a big one.
+    const float scale = std::clamp(CanvasMapping::For(width, height).scale, 0.5f, 1.0f);
+    const float w = 500 * scale, h = 132 * scale, margin = 8 * scale;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 170);
+    const SDL_FRect panel{margin, margin, w, h};
+    SDL_RenderFillRectF(renderer_, &panel);
+
+    const double fps = s.frameMs > 0 ? 1000.0 / s.frameMs : 0;
+    const std::string lines = fmt::format(
+        "frame {:.1f} ms ({:.0f} fps)\ndraw {:.2f} ms  logic {:.2f} ms\n{} triangles  {} draws",
+        s.frameMs, fps, s.drawMs, s.logicMs, s.triangles, s.draws);
+    const TextRun runs[] = {{.text = lines, .color = {1, 1, 0.85f, 1}, .size = 28}};
+    TextPlacement place;
+    place.scale = scale;
+    place.box = {panel.x + 12 * scale, panel.y + 8 * scale, w - 24 * scale, h - 16 * scale};
+    place.pivot = {place.box.x, place.box.y};
+    text_->DrawRuns(runs, place, TextAnchor::UpperLeft);
 }
 
 }  // namespace mb

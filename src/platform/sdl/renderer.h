@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/engine/engine.h"
+#include "platform/runner/frame_stats.h"
 
 struct SDL_Renderer;
 
@@ -33,9 +34,13 @@ class Renderer {
     void DrawFrame(Engine& engine, int pixelWidth, int pixelHeight);
     // Over a drawn frame: the whole target dimmed and "Paused" in the middle.
     void DrawPausedMark(int pixelWidth, int pixelHeight);
+    // Over a drawn frame: a small panel in the top-left corner with the figures of `sample`.
+    void DrawStatsOverlay(const FrameSample& sample, int pixelWidth, int pixelHeight);
 
     // What the last frame drew, for tests and benchmarks.
     size_t WorldTriangles() const;
+    // Draw calls of the world plus canvas items drawn.
+    size_t Draws() const;
     bool TextReady() const;
 
   private:
