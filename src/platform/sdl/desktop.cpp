@@ -26,10 +26,6 @@ struct SdlLifetime {
     }
 };
 
-// How long a minimised, hidden or unfocused window sleeps between looks at the event queue.
-constexpr int MINIMISED_WAIT_MS = 250;
-constexpr int UNFOCUSED_WAIT_MS = 100;
-
 class Stopwatch {
   public:
     Stopwatch() : frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
@@ -72,10 +68,14 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
     sessionOptions.headless = false;
     sessionOptions.screenWidth = sizes.pixelWidth;
     sessionOptions.screenHeight = sizes.pixelHeight;
-    // Asked before the game registers its clips, so they are rendered playable.
-    SceneSetup withSound = [&setup](Engine& e) {
+    // Asked before the game registers its clips: they are rendered playable only when there is
+    // a device to play them on. Closed by hand before the session goes (it plays the session's
+    // sounds).
+    SdlAudio audio;
+    const bool sound = audio.OpenDevice();
+    SceneSetup withSound = [&setup, sound](Engine& e) {
         auto& clips = e.Module<AudioClips>();
-        clips.withSamples = true;
+        clips.withSamples = sound;
         clips.sampleRate = SdlAudio::CLIP_SAMPLE_RATE;
         if (setup) setup(e);
     };
@@ -108,15 +108,23 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
     DesktopInput input(engine);
     input.SetSizes(sizes.windowWidth, sizes.windowHeight, sizes.pixelWidth, sizes.pixelHeight);
 
-    SdlAudio audio;
-    audio.Open(engine.Module<AudioSystem>());
+    audio.Attach(engine.Module<AudioSystem>());
 
     FramePacer pacer(window.PresentWaitsForVsync());
     double last = clock.Seconds();
-    double logicMs = -1;  // of the frame before; none yet
+    double logicMs = -1;  // of the frame before; none yet, or it was followed by a pause
     bool csvFailed = false;
+    // After a pause the game goes on from where it stood, and the pause is no frame interval.
+    auto restartTiming = [&] {
+        last = clock.Seconds();
+        logicMs = -1;
+        pacer.Reset();
+    };
+    bool exposed = false;  // the window's picture has to be drawn again
     bool running = true;
     auto dispatch = [&](const SDL_Event& event) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
+            exposed = true;
         switch (input.Handle(event)) {
             case DesktopInput::Action::Quit:
                 running = false;
@@ -132,14 +140,16 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
         }
     };
 
+    bool pausedShown = false;  // the dimmed picture of the standing game is on screen
     while (running) {
         SDL_Event event;
         if (input.Paused()) {
-            // Nothing to show: sleep until the window comes back instead of spinning.
-            if (SDL_WaitEventTimeout(&event, MINIMISED_WAIT_MS)) dispatch(event);
+            // Minimised or hidden: nothing to show and nothing runs, so sleep until the window
+            // system has news instead of waking on a timer.
+            if (SDL_WaitEvent(&event)) dispatch(event);
             while (running && SDL_PollEvent(&event)) dispatch(event);
-            last = clock.Seconds();
-            pacer.Reset();
+            pausedShown = false;
+            restartTiming();
             continue;
         }
         while (running && SDL_PollEvent(&event)) dispatch(event);
@@ -152,7 +162,28 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
             input.SetSizes(sizes.windowWidth, sizes.windowHeight, sizes.pixelWidth,
                            sizes.pixelHeight);
             screen.SetSize(sizes.pixelWidth, sizes.pixelHeight);
+            exposed = true;
         }
+
+        // Without focus the game stands still: its last frame shows dimmed and silent, drawn
+        // once and again only when the window system lost the picture, and the loop sleeps on
+        // the event queue.
+        if (!engine.HasFocus()) {
+            audio.SetPaused(true);
+            if (!pausedShown || exposed) {
+                renderer.DrawFrame(engine, screen.width, screen.height);
+                renderer.DrawPausedMark(screen.width, screen.height);
+                SDL_RenderPresent(window.Renderer());
+                pausedShown = true;
+                exposed = false;
+            }
+            if (SDL_WaitEvent(&event)) dispatch(event);
+            restartTiming();
+            continue;
+        }
+        pausedShown = false;
+        exposed = false;
+        audio.SetPaused(false);
 
         const double frameStart = clock.Seconds();
         if (logicMs >= 0 && !stats.Record((frameStart - last) * 1000, logicMs) && !csvFailed) {
@@ -162,19 +193,6 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
         session.Frame(static_cast<float>(frameStart - last));
         last = frameStart;
         logicMs = (clock.Seconds() - frameStart) * 1000 - stats.Pending().drawMs;
-
-        // Without focus the game stands still: its last frame shows dimmed and silent, and the
-        // loop waits on the event queue instead of spinning.
-        const bool standing = !engine.HasFocus();
-        audio.SetPaused(standing);
-        if (standing) {
-            renderer.DrawFrame(engine, screen.width, screen.height);
-            renderer.DrawPausedMark(screen.width, screen.height);
-            SDL_RenderPresent(window.Renderer());
-            if (SDL_WaitEventTimeout(&event, UNFOCUSED_WAIT_MS)) dispatch(event);
-            pacer.Reset();
-            continue;
-        }
 
         double wait = pacer.AfterPresent(clock.Seconds());
         if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
