@@ -62,6 +62,7 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
     SdlLifetime sdl;
     DesktopWindow window;
     if (!OpenGameWindow(sdl, window, width, height)) return 1;
+    const double windowOpen = clock.Seconds();
     WindowSizes sizes = window.Sizes();
 
     SessionOptions sessionOptions = options;
@@ -82,6 +83,7 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
     GameSession session(sessionOptions, withSound);
     Engine& engine = session.GetEngine();
     Screen& screen = engine.Module<Screen>();
+    const double gameBuilt = clock.Seconds();
 
     Renderer renderer(window.Renderer());
     FrameStats stats;
@@ -99,8 +101,11 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
         SDL_RenderPresent(window.Renderer());
         if (!presented) {
             presented = true;
-            Log("desktop: first frame presented {:.0f} ms after start ({}{}, {}x{})",
-                (clock.Seconds() - started) * 1000, window.RendererName(),
+            const double now = clock.Seconds();
+            Log("desktop: first frame presented {:.0f} ms after start (window {:.0f}, game "
+                "{:.0f}, first frame {:.0f} ms; {}{}, {}x{})",
+                (now - started) * 1000, (windowOpen - started) * 1000,
+                (gameBuilt - windowOpen) * 1000, (now - gameBuilt) * 1000, window.RendererName(),
                 window.PresentWaitsForVsync() ? ", vsync" : "", screen.width, screen.height);
         }
     };
@@ -125,6 +130,8 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
     auto dispatch = [&](const SDL_Event& event) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
             exposed = true;
+        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
+            renderer.DropKeptPictures();
         switch (input.Handle(event)) {
             case DesktopInput::Action::Quit:
                 running = false;

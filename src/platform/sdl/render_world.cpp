@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/appearance.h"
 #include "platform/engine/camera.h"
@@ -9,6 +10,7 @@
 #include "platform/sdl/canvas_painter.h"
 #include "platform/sdl/render_raster.h"
 #include "platform/sdl/render_shapes.h"
+#include "platform/sdl/renderer.h"
 
 namespace mb {
 
@@ -98,6 +100,19 @@ Color SkyHorizon(Color bg) {
 WorldPainter::~WorldPainter() {
     for (SDL_Texture* t : sprites_)
         if (t) SDL_DestroyTexture(t);
+    DropBackdrop();
+}
+
+void WorldPainter::SetBackdropCaching(bool on) {
+    cacheBackdrop_ = on;
+    if (!on) DropBackdrop();
+}
+
+void WorldPainter::DropBackdrop() {
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
+    backdrop_ = nullptr;
+    backdropWidth_ = backdropHeight_ = 0;
+    backdropGround_.clear();
 }
 
 SDL_Texture* WorldPainter::SpriteTexture(SDL_Renderer* renderer, int which) {
@@ -123,6 +138,7 @@ SDL_Texture* WorldPainter::SpriteTexture(SDL_Renderer* renderer, int which) {
 void WorldPainter::Paint(SDL_Renderer* renderer, Engine& engine, int width, int height) {
     drawn_ = 0;
     drawCalls_ = 0;
+    backdropReused_ = false;
     const std::vector<Camera*> cameras = Camera::AllCameras(engine);
     if (cameras.empty()) return;
 
@@ -149,13 +165,14 @@ void WorldPainter::Paint(SDL_Renderer* renderer, Engine& engine, int width, int 
         s.farZ = std::max(camera->farClip, s.nearZ + 1e-3f);
         s.sunView = ApplyVector(s.view, SUN_DIRECTION.Normalized());
         s.upView = ApplyVector(s.view, {0, 1, 0});
-        if (first) DrawSky(renderer, *camera, s);
-        first = false;
-
         tris_.clear();
         for (const MeshRenderer* r : renderers_) AddMesh(s, *r);
         for (const ParticleSystem* p : particles_) AddParticles(s, *p);
-        Submit(renderer);
+        Sort();
+        const size_t from = first ? PaintBackdrop(renderer, SkyOf(*camera, s), width, height) : 0;
+        first = false;
+        Submit(renderer, from, order_.size());
+        drawn_ += tris_.size();
     }
 }
 
@@ -171,9 +188,10 @@ void WorldPainter::Gather(GameObject& object) {
     for (auto& child : object.Children()) Gather(*child);
 }
 
-void WorldPainter::DrawSky(SDL_Renderer* renderer, const Camera& camera, const ViewSetup& s) {
-    const SDL_Color top = ToSdlColor(SkyTop(camera.backgroundColor));
-    const SDL_Color bottom = ToSdlColor(SkyHorizon(camera.backgroundColor));
+WorldPainter::Sky WorldPainter::SkyOf(const Camera& camera, const ViewSetup& s) {
+    Sky sky;
+    sky.top = ToSdlColor(SkyTop(camera.backgroundColor));
+    sky.bottom = ToSdlColor(SkyHorizon(camera.backgroundColor));
     // The gradient ends at the horizon: where a level look past the camera meets the screen.
     float horizon = s.height;
     const Vec3 f = camera.GetTransform().Forward();
@@ -181,12 +199,20 @@ void WorldPainter::DrawSky(SDL_Renderer* renderer, const Camera& camera, const V
     const Vec3 v = ApplyVector(s.view, level);
     if (level.SqrLength() > 0.5f && v.z > 1e-3f)
         horizon = (1 - v.y / (v.z * s.ky)) * 0.5f * s.height;
-    horizon = std::clamp(horizon, 0.2f * s.height, s.height);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    sky.horizon = std::clamp(horizon, 0.2f * s.height, s.height);
     // Whole pixels covering the view's area.
-    const int x0 = static_cast<int>(std::floor(s.left)), y0 = static_cast<int>(std::floor(s.top));
-    const int x1 = static_cast<int>(std::ceil(s.left + s.width));
-    const int y1Area = static_cast<int>(std::ceil(s.top + s.height));
+    sky.x0 = static_cast<int>(std::floor(s.left));
+    sky.y0 = static_cast<int>(std::floor(s.top));
+    sky.x1 = static_cast<int>(std::ceil(s.left + s.width));
+    sky.y1 = static_cast<int>(std::ceil(s.top + s.height));
+    return sky;
+}
+
+void WorldPainter::DrawSky(SDL_Renderer* renderer, const Sky& sky) {
+    const SDL_Color top = sky.top, bottom = sky.bottom;
+    const float horizon = sky.horizon;
+    const int x0 = sky.x0, y0 = sky.y0, x1 = sky.x1, y1Area = sky.y1;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     // Bands of plain fills: far cheaper than a blended gradient on the software renderer.
     int y = y0;
     for (int i = 0; i < SKY_BANDS; ++i) {
@@ -318,7 +344,7 @@ void WorldPainter::AddParticles(const ViewSetup& s, const ParticleSystem& system
     }
 }
 
-// --- Clipping, sorting, drawing ---
+// --- Clipping ---
 
 void WorldPainter::AddViewTriangle(const ViewSetup& s, const ClipVertex (&v)[3], float objectDepth,
                                    float depth, Layer layer) {
@@ -376,7 +402,72 @@ void WorldPainter::AddViewTriangle(const ViewSetup& s, const ClipVertex (&v)[3],
     }
 }
 
-void WorldPainter::Submit(SDL_Renderer* renderer) {
+// --- Sky and ground, kept ---
+
+bool WorldPainter::BackdropStillHolds(const Sky& sky, size_t groundCount, int width,
+                                      int height) const {
+    if (!backdrop_ || backdropWidth_ != width || backdropHeight_ != height ||
+        !(backdropSky_ == sky) || backdropGround_.size() != groundCount * 3)
+        return false;
+    for (size_t i = 0; i < groundCount; ++i) {
+        const Tri& t = tris_[order_[i]];
+        if (std::memcmp(t.v, &backdropGround_[i * 3], sizeof t.v) != 0) return false;
+    }
+    return true;
+}
+
+size_t WorldPainter::PaintBackdrop(SDL_Renderer* renderer, const Sky& sky, int width, int height) {
+    // Ground triangles sort first and are never sprites.
+    size_t ground = 0;
+    while (ground < order_.size() && tris_[order_[ground]].layer == GROUND) ++ground;
+    if (!cacheBackdrop_ || !SDL_RenderTargetSupported(renderer)) {
+        DrawSky(renderer, sky);
+        Submit(renderer, 0, ground);
+        return ground;
+    }
+    if (BackdropStillHolds(sky, ground, width, height)) {
+        backdropReused_ = true;
+    } else {
+        if (!backdrop_ || backdropWidth_ != width || backdropHeight_ != height) {
+            DropBackdrop();
+            backdrop_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, width, height);
+            if (!backdrop_) {
+                cacheBackdrop_ = false;  // no memory for it: draw them every frame
+                DrawSky(renderer, sky);
+                Submit(renderer, 0, ground);
+                return ground;
+            }
+            SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(backdrop_, SDL_ScaleModeNearest);
+            backdropWidth_ = width;
+            backdropHeight_ = height;
+        }
+        SDL_Texture* target = SDL_GetRenderTarget(renderer);
+        SDL_SetRenderTarget(renderer, backdrop_);
+        // What the frame holds before the world: the letterbox colour.
+        const SDL_Color bar = ToSdlColor(LETTERBOX_COLOR);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, bar.r, bar.g, bar.b, 255);
+        SDL_RenderClear(renderer);
+        DrawSky(renderer, sky);
+        Submit(renderer, 0, ground);
+        SDL_SetRenderTarget(renderer, target);
+        backdropSky_ = sky;
+        backdropGround_.clear();
+        for (size_t i = 0; i < ground; ++i) {
+            const Tri& t = tris_[order_[i]];
+            backdropGround_.insert(backdropGround_.end(), std::begin(t.v), std::end(t.v));
+        }
+    }
+    SDL_RenderCopy(renderer, backdrop_, nullptr, nullptr);
+    ++drawCalls_;
+    return ground;
+}
+
+// --- Sorting and drawing ---
+
+void WorldPainter::Sort() {
     order_.resize(tris_.size());
     for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
     std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
@@ -388,9 +479,12 @@ void WorldPainter::Submit(SDL_Renderer* renderer) {
         if (x.depth != y.depth) return x.depth > y.depth;  // far first
         return a < b;
     });
+}
+
+void WorldPainter::Submit(SDL_Renderer* renderer, size_t from, size_t to) {
     // One draw call per run of triangles that share a blend mode; sprites between them.
-    size_t i = 0;
-    while (i < order_.size()) {
+    size_t i = from;
+    while (i < to) {
         const Tri& first = tris_[order_[i]];
         if (first.sprite != NO_SPRITE) {
             SDL_Texture* tex = SpriteTexture(renderer, first.sprite);
@@ -406,8 +500,7 @@ void WorldPainter::Submit(SDL_Renderer* renderer) {
         }
         const bool blend = first.blend;
         vertices_.clear();
-        while (i < order_.size() && tris_[order_[i]].sprite == NO_SPRITE &&
-               tris_[order_[i]].blend == blend) {
+        while (i < to && tris_[order_[i]].sprite == NO_SPRITE && tris_[order_[i]].blend == blend) {
             const Tri& t = tris_[order_[i]];
             vertices_.insert(vertices_.end(), std::begin(t.v), std::end(t.v));
             ++i;
@@ -417,7 +510,6 @@ void WorldPainter::Submit(SDL_Renderer* renderer) {
                            nullptr, 0);
         ++drawCalls_;
     }
-    drawn_ += tris_.size();
 }
 
 }  // namespace mb

@@ -5,6 +5,11 @@
 // layer whole objects sort by the depth of their bounds' centre and then by triangle depth, so a
 // part laid on a bigger one (a door on a barn, a patch on a cow) stays on top of it; meshes that
 // cut deep into each other can still show through.
+//
+// The sky and the ground layer of the first camera come first in every frame and rarely change,
+// so they are kept in a texture the size of the target and copied while they stay the same (same
+// size, sky and ground triangles to the bit); everything else is drawn over that copy. The copy
+// is the same picture a full redraw makes.
 #pragma once
 
 #include <SDL.h>
@@ -45,6 +50,12 @@ class WorldPainter {
     // canvas over the canvas's letterbox only); the first camera lays the sky, later ones draw
     // over it.
     void Paint(SDL_Renderer* renderer, Engine& engine, int pixelWidth, int pixelHeight);
+    // Off: the sky and the ground are drawn every frame (to compare with the kept picture).
+    void SetBackdropCaching(bool on);
+    // Forgets the kept picture, e.g. when the renderer lost its textures.
+    void DropBackdrop();
+    // Whether the last Paint copied the kept picture instead of drawing sky and ground.
+    bool BackdropReused() const { return backdropReused_; }
     size_t TrianglesDrawn() const { return drawn_; }
     // Geometry batches and sprite blits the last Paint sent to the renderer.
     size_t DrawCalls() const { return drawCalls_; }
@@ -75,8 +86,26 @@ class WorldPainter {
         Vec3 p;
         SDL_Color c;
     };
+    // The sky's bands over the whole pixels of a view's area.
+    struct Sky {
+        SDL_Color top{}, bottom{};
+        float horizon = 0;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool operator==(const Sky& o) const {
+            auto same = [](SDL_Color a, SDL_Color b) {
+                return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+            };
+            return same(top, o.top) && same(bottom, o.bottom) && horizon == o.horizon &&
+                   x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1;
+        }
+    };
 
-    void DrawSky(SDL_Renderer* renderer, const Camera& camera, const ViewSetup& s);
+    static Sky SkyOf(const Camera& camera, const ViewSetup& s);
+    static void DrawSky(SDL_Renderer* renderer, const Sky& sky);
+    // Sky and ground layer of the first camera, from the kept picture when it still holds.
+    // Returns how many of the sorted triangles that drew.
+    size_t PaintBackdrop(SDL_Renderer* renderer, const Sky& sky, int width, int height);
+    bool BackdropStillHolds(const Sky& sky, size_t groundCount, int width, int height) const;
     void Gather(GameObject& object);
     void AddMesh(const ViewSetup& s, const MeshRenderer& renderer);
     void AddShadow(const ViewSetup& s, Vec3 centre, Vec2 radii, float alpha);
@@ -84,7 +113,9 @@ class WorldPainter {
     // Clips a view-space triangle to the view volume and adds what is left.
     void AddViewTriangle(const ViewSetup& s, const ClipVertex (&v)[3], float objectDepth,
                          float depth, Layer layer);
-    void Submit(SDL_Renderer* renderer);
+    void Sort();
+    // Draws sorted triangles [from, to).
+    void Submit(SDL_Renderer* renderer, size_t from, size_t to);
     static Vec2 Project(const ViewSetup& s, Vec3 view);
     SDL_Texture* SpriteTexture(SDL_Renderer* renderer, int which);
 
@@ -99,6 +130,13 @@ class WorldPainter {
     SDL_Texture* sprites_[SPRITE_COUNT] = {};
     size_t drawn_ = 0;
     size_t drawCalls_ = 0;
+    // The kept sky and ground, and what they were drawn from.
+    bool cacheBackdrop_ = true;
+    bool backdropReused_ = false;
+    SDL_Texture* backdrop_ = nullptr;
+    int backdropWidth_ = 0, backdropHeight_ = 0;
+    Sky backdropSky_;
+    std::vector<SDL_Vertex> backdropGround_;
     float groundTop_ = 0, groundArea_ = 0;  // of the mesh being added
 };
 

@@ -28,6 +28,18 @@ size_t Renderer::WorldTriangles() const {
     return world_->TrianglesDrawn();
 }
 
+void Renderer::SetBackdropCaching(bool on) {
+    world_->SetBackdropCaching(on);
+}
+
+bool Renderer::BackdropReused() const {
+    return world_->BackdropReused();
+}
+
+void Renderer::DropKeptPictures() {
+    world_->DropBackdrop();
+}
+
 size_t Renderer::Draws() const {
     return world_->DrawCalls() + canvas_->ItemsDrawn();
 }

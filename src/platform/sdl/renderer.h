@@ -37,6 +37,12 @@ class Renderer {
     // Over a drawn frame: a small panel in the top-left corner with the figures of `sample`.
     void DrawStatsOverlay(const FrameSample& sample, int pixelWidth, int pixelHeight);
 
+    // Whether sky and ground are kept between frames (on by default; off draws them every frame).
+    void SetBackdropCaching(bool on);
+    bool BackdropReused() const;
+    // The renderer lost its target textures (a device reset): kept pictures are drawn again.
+    void DropKeptPictures();
+
     // What the last frame drew, for tests and benchmarks.
     size_t WorldTriangles() const;
     // Draw calls of the world plus canvas items drawn.
