@@ -1,7 +1,8 @@
 // Renderer: one software-rendered 540 x 960 frame of the showcase scene (3D world, particles,
 // canvas with text and icons) and of the main scene as a player first sees it, against the floor of
-// the same software renderer doing nothing but clear and present at that size. Counters give
-// medians in milliseconds, the budget (8 ms) and the frame / floor ratio.
+// the same software renderer doing nothing but clear and present at that size, and the first frame
+// of a fresh renderer. Counters give medians in milliseconds, the budget (8 ms) and the frame /
+// floor ratio.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -116,6 +117,32 @@ void BM_MainSceneFrame540x960(benchmark::State& state) {
     state.counters["draws"] = static_cast<double>(renderer.Draws());
 }
 BENCHMARK(BM_MainSceneFrame540x960)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The first frame a fresh renderer draws of the main scene: fonts opened, sprites and text
+// rendered, textures made. What the window's first frame costs beyond opening the window.
+void BM_MainSceneFirstFrame540x960(benchmark::State& state) {
+    SoftwareTarget target;
+    if (!target.renderer) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    Engine engine;
+    engine.Module<Runtime>().UseManualClock(*DateTime::FromParts(2026, 5, 4, 10, 0, 0));
+    engine.Module<Screen>().SetSize(WIDTH, HEIGHT);
+    RegisterMainScene(engine);
+    engine.LoadSceneNow(MAIN_SCENE);
+    engine.RunFrame(1.0f / 60.0f);
+
+    std::vector<double> times;
+    for (auto _ : state)
+        times.push_back(MillisecondsOf([&] {
+            Renderer renderer(target.renderer);
+            renderer.DrawFrame(engine, WIDTH, HEIGHT);
+            SDL_RenderPresent(target.renderer);
+        }));
+    state.counters["first_frame_ms"] = Median(times);
+}
+BENCHMARK(BM_MainSceneFirstFrame540x960)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_SoftwareClearPresent540x960(benchmark::State& state) {
     SoftwareTarget target;

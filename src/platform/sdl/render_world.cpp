@@ -468,17 +468,23 @@ size_t WorldPainter::PaintBackdrop(SDL_Renderer* renderer, const Sky& sky, int w
 // --- Sorting and drawing ---
 
 void WorldPainter::Sort() {
-    order_.resize(tris_.size());
-    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
-        const Tri &x = tris_[a], &y = tris_[b];
+    // Sorted as compact keys rather than through indices into the triangles: the comparisons
+    // then stay in cache. Larger areas and depths go first, hence the negations.
+    keys_.resize(tris_.size());
+    for (uint32_t i = 0; i < keys_.size(); ++i) {
+        const Tri& t = tris_[i];
+        keys_[i] = {t.layer, t.groundTop, -t.groundArea, -t.objectDepth, -t.depth, i};
+    }
+    std::sort(keys_.begin(), keys_.end(), [](const SortKey& x, const SortKey& y) {
         if (x.layer != y.layer) return x.layer < y.layer;
         if (x.groundTop != y.groundTop) return x.groundTop < y.groundTop;
-        if (x.groundArea != y.groundArea) return x.groundArea > y.groundArea;
-        if (x.objectDepth != y.objectDepth) return x.objectDepth > y.objectDepth;
-        if (x.depth != y.depth) return x.depth > y.depth;  // far first
-        return a < b;
+        if (x.groundArea != y.groundArea) return x.groundArea < y.groundArea;
+        if (x.objectDepth != y.objectDepth) return x.objectDepth < y.objectDepth;
+        if (x.depth != y.depth) return x.depth < y.depth;
+        return x.index < y.index;
     });
+    order_.resize(keys_.size());
+    for (size_t i = 0; i < keys_.size(); ++i) order_[i] = keys_[i].index;
 }
 
 void WorldPainter::Submit(SDL_Renderer* renderer, size_t from, size_t to) {

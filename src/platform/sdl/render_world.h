@@ -123,6 +123,14 @@ class WorldPainter {
     std::vector<const MeshRenderer*> renderers_;
     std::vector<const ParticleSystem*> particles_;
     std::vector<Tri> tris_;
+    // Sort order of a triangle: layer, then the ground's height and area, then depths (far
+    // first), then the order added.
+    struct SortKey {
+        uint8_t layer;
+        float groundTop, groundArea, objectDepth, depth;  // area and depths negated
+        uint32_t index;
+    };
+    std::vector<SortKey> keys_;
     std::vector<uint32_t> order_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<Vec3> viewPositions_;
