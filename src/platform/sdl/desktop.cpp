@@ -92,9 +92,21 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
         !options.stats.csvFile.empty() && !stats.OpenCsv(options.stats.csvFile, error))
         Log("desktop: no frame statistics file: {}", error);
     bool presented = false;
+    // Set when the picture on screen may be gone (exposed, resized, dimmed): the next frame
+    // presents even when nothing in the game changed.
+    bool mustPresent = true;
+    bool presentedThisFrame = false;
     engine.renderHook = [&] {
         const double drawStart = clock.Seconds();
-        renderer.DrawFrame(engine, screen.width, screen.height);
+        // The overlay's figures change every frame, so it needs every frame shown.
+        if (mustPresent || showStats) {
+            renderer.DrawFrame(engine, screen.width, screen.height);
+            presentedThisFrame = true;
+        } else {
+            presentedThisFrame = renderer.DrawFrameIfChanged(engine, screen.width, screen.height);
+        }
+        if (!presentedThisFrame) return;
+        mustPresent = false;
         if (showStats) renderer.DrawStatsOverlay(stats.Last(), screen.width, screen.height);
         stats.NoteDraw((clock.Seconds() - drawStart) * 1000, renderer.WorldTriangles(),
                        renderer.Draws());
@@ -171,6 +183,7 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
             screen.SetSize(sizes.pixelWidth, sizes.pixelHeight);
             exposed = true;
         }
+        if (exposed) mustPresent = true;
 
         // Without focus the game stands still: its last frame shows dimmed and silent, drawn
         // once and again only when the window system lost the picture, and the loop sleeps on
@@ -184,6 +197,7 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
                 pausedShown = true;
                 exposed = false;
             }
+            mustPresent = true;  // the dimmed picture is on screen
             if (SDL_WaitEvent(&event)) dispatch(event);
             restartTiming();
             continue;
@@ -197,10 +211,20 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
             csvFailed = true;
             Log("desktop: the frame statistics file could not be written");
         }
+        presentedThisFrame = false;
         session.Frame(static_cast<float>(frameStart - last));
         last = frameStart;
         logicMs = (clock.Seconds() - frameStart) * 1000 - stats.Pending().drawMs;
 
+        if (!presentedThisFrame) {
+            // Nothing changed on screen, so no present paced the loop: sleep on the event queue
+            // until the next frame is due, waking at once for input.
+            pacer.Reset();
+            const double due = frameStart + FramePacer::CAP_INTERVAL - clock.Seconds();
+            if (due > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(due * 1000) + 1))
+                dispatch(event);
+            continue;
+        }
         double wait = pacer.AfterPresent(clock.Seconds());
         if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
     }

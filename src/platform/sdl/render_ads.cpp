@@ -35,6 +35,16 @@ void AdPainter::Label(const std::string& text, Rect reference, int size, Color c
     text_.DrawRuns({&run, 1}, place, alignment);
 }
 
+bool AdPainter::Showing(Engine& engine) {
+    Ads* ads = engine.GetModule<Ads>();
+    if (!ads) return false;
+    for (AdNetwork* network : {&ads->NetworkA(), &ads->NetworkB()}) {
+        const std::optional<BannerState>& banner = network->Banner();
+        if (banner && banner->loaded && banner->visible) return true;
+    }
+    return ads->ActiveOverlay().has_value();
+}
+
 bool AdPainter::Paint(Engine& engine, const CanvasMapping& mapping) {
     Ads* ads = engine.GetModule<Ads>();
     if (!ads) return false;

@@ -24,6 +24,8 @@ class AdPainter {
 
     // Draws banners, then the overlay if one is up. Returns whether anything was drawn.
     bool Paint(Engine& engine, const CanvasMapping& mapping);
+    // Whether Paint would draw anything now.
+    static bool Showing(Engine& engine);
 
   private:
     void Label(const std::string& text, Rect reference, int size, Color color, bool bold,

@@ -19,6 +19,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/math.h"
+#include "platform/sdl/frame_damage.h"
 #include "platform/sdl/mesh_builder.h"
 
 namespace mb {
@@ -50,6 +51,12 @@ class WorldPainter {
     // canvas over the canvas's letterbox only); the first camera lays the sky, later ones draw
     // over it.
     void Paint(SDL_Renderer* renderer, Engine& engine, int pixelWidth, int pixelHeight);
+    // Paint in two steps: Prepare builds and sorts every camera's triangles (and describes each
+    // object's share to `damage`, when given); Draw sends them, and may be called again, under
+    // another clip rect, for the same frame.
+    void Prepare(Engine& engine, int pixelWidth, int pixelHeight, FrameDamage* damage);
+    // With `box`, what lies wholly outside it is not sent at all (the clip would drop it anyway).
+    void Draw(SDL_Renderer* renderer, const PixelBox* box = nullptr);
     // Off: the sky and the ground are drawn every frame (to compare with the kept picture).
     void SetBackdropCaching(bool on);
     // Forgets the kept picture, e.g. when the renderer lost its textures.
@@ -73,6 +80,12 @@ class WorldPainter {
         float groundTop, groundArea;  // ground layer only
         Layer layer;
         bool blend;
+        const void* source;  // the mesh renderer or particle system it comes from
+    };
+    // One camera's triangles, [begin, end) of tris_ and of order_.
+    struct Pass {
+        size_t begin = 0, end = 0;
+        bool first = false;  // lays the sky
     };
     struct ViewSetup {
         Mat4 view;
@@ -108,14 +121,16 @@ class WorldPainter {
     bool BackdropStillHolds(const Sky& sky, size_t groundCount, int width, int height) const;
     void Gather(GameObject& object);
     void AddMesh(const ViewSetup& s, const MeshRenderer& renderer);
-    void AddShadow(const ViewSetup& s, Vec3 centre, Vec2 radii, float alpha);
+    void AddShadow(const ViewSetup& s, Vec3 centre, Vec2 radii, float alpha, const void* source);
+    void Describe(FrameDamage& damage, const Pass& pass, size_t camera) const;
     void AddParticles(const ViewSetup& s, const ParticleSystem& system);
     // Clips a view-space triangle to the view volume and adds what is left.
     void AddViewTriangle(const ViewSetup& s, const ClipVertex (&v)[3], float objectDepth,
                          float depth, Layer layer);
-    void Sort();
+    void Sort(size_t begin, size_t end);
     // Draws sorted triangles [from, to).
-    void Submit(SDL_Renderer* renderer, size_t from, size_t to);
+    void Submit(SDL_Renderer* renderer, size_t from, size_t to, const PixelBox* box = nullptr);
+    static bool Outside(const Tri& t, const PixelBox& box);
     static Vec2 Project(const ViewSetup& s, Vec3 view);
     SDL_Texture* SpriteTexture(SDL_Renderer* renderer, int which);
 
@@ -146,6 +161,10 @@ class WorldPainter {
     Sky backdropSky_;
     std::vector<SDL_Vertex> backdropGround_;
     float groundTop_ = 0, groundArea_ = 0;  // of the mesh being added
+    const void* source_ = nullptr;          // of the triangles being added
+    std::vector<Pass> passes_;
+    Sky sky_;  // of the first camera
+    int width_ = 0, height_ = 0;
 };
 
 }  // namespace mb

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/sdl/canvas_painter.h"
+#include "platform/sdl/frame_damage.h"
 #include "platform/sdl/render_ads.h"
 #include "platform/sdl/render_world.h"
 #include "platform/sdl/text_painter.h"
@@ -20,16 +21,17 @@ Renderer::Renderer(SDL_Renderer* renderer)
       textures_(std::make_unique<TextureCache>(renderer)),
       world_(std::make_unique<WorldPainter>()),
       canvas_(std::make_unique<CanvasPainter>(renderer, *text_, *textures_)),
-      ads_(std::make_unique<AdPainter>(*text_, *canvas_)) {}
+      ads_(std::make_unique<AdPainter>(*text_, *canvas_)),
+      damage_(std::make_unique<FrameDamage>()) {}
 
-Renderer::~Renderer() = default;
-
-size_t Renderer::WorldTriangles() const {
-    return world_->TrianglesDrawn();
+Renderer::~Renderer() {
+    if (frame_) SDL_DestroyTexture(frame_);
 }
 
-void Renderer::SetBackdropCaching(bool on) {
+void Renderer::KeepPictures(bool on) {
+    keep_ = on;
     world_->SetBackdropCaching(on);
+    DropKeptPictures();
 }
 
 bool Renderer::BackdropReused() const {
@@ -38,35 +40,102 @@ bool Renderer::BackdropReused() const {
 
 void Renderer::DropKeptPictures() {
     world_->DropBackdrop();
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    frameWidth_ = frameHeight_ = 0;
+    damage_->DamageAll();
 }
 
 size_t Renderer::Draws() const {
     return world_->DrawCalls() + canvas_->ItemsDrawn();
 }
 
+size_t Renderer::WorldTriangles() const {
+    return world_->TrianglesDrawn();
+}
+
 bool Renderer::TextReady() const {
     return text_->Ready();
 }
 
-void Renderer::DrawFrame(Engine& engine, int width, int height) {
-    if (width <= 0 || height <= 0) return;
+bool Renderer::DrawFrame(Engine& engine, int width, int height) {
+    return Draw(engine, width, height, true);
+}
+
+bool Renderer::DrawFrameIfChanged(Engine& engine, int width, int height) {
+    return Draw(engine, width, height, false);
+}
+
+bool Renderer::FrameTexture(int width, int height) {
+    if (frame_ && frameWidth_ == width && frameHeight_ == height) return true;
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    damage_->DamageAll();
+    if (!SDL_RenderTargetSupported(renderer_)) return false;
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
+                               height);
+    if (!frame_) return false;
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+    frameWidth_ = width;
+    frameHeight_ = height;
+    return true;
+}
+
+bool Renderer::Draw(Engine& engine, int width, int height, bool always) {
+    redrawn_.clear();
+    if (width <= 0 || height <= 0) return false;
+    const CanvasMapping mapping = CanvasMapping::For(width, height);
+    if (!keep_ || !FrameTexture(width, height)) {
+        world_->Prepare(engine, width, height, nullptr);
+        DrawPass(engine, mapping, nullptr);
+        textures_->Sweep();
+        redrawn_.push_back({0, 0, width, height});
+        return true;
+    }
+    world_->Prepare(engine, width, height, damage_.get());
+    canvas_->Describe(engine, mapping, *damage_);
+    // What the ad networks show is drawn again whole while it is up, and once when it goes.
+    const uint64_t ads = AdPainter::Showing(engine) ? ++adFrames_ : 0;
+    damage_->Add(HashBytes("ads", 3), ads, {0, 0, width, height});
+    redrawn_ = damage_->Finish(width, height);
+    if (redrawn_.empty() && !always) return false;
+
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, frame_);
+    for (const PixelBox& box : redrawn_) DrawPass(engine, mapping, &box);
+    textures_->Sweep();
+    SDL_SetRenderTarget(renderer_, target);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    return !redrawn_.empty();
+}
+
+void Renderer::DrawPass(Engine& engine, const CanvasMapping& mapping, const PixelBox* area) {
+    SDL_Rect clip{};
+    if (area) clip = {area->x0, area->y0, area->x1 - area->x0, area->y1 - area->y0};
+    const SDL_Rect* box = area ? &clip : nullptr;
+    SDL_RenderSetClipRect(renderer_, box);
     const SDL_Color bar = ToSdlColor(LETTERBOX_COLOR);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
-    SDL_RenderClear(renderer_);
+    if (box)
+        SDL_RenderFillRect(renderer_, box);  // a clear ignores the clip
+    else
+        SDL_RenderClear(renderer_);
 
-    world_->Paint(renderer_, engine, width, height);
-    textures_->Sweep();
-    const CanvasMapping mapping = CanvasMapping::For(width, height);
+    world_->Draw(renderer_, area);
+    canvas_->SetBaseClip(box);
     canvas_->Paint(engine, mapping);
+    SDL_RenderSetClipRect(renderer_, box);
 
     // Bars over whatever reached past the canvas area.
-    const Rect area = mapping.Area();
-    const int left = static_cast<int>(std::floor(area.x + 0.01f));
-    const int top = static_cast<int>(std::floor(area.y + 0.01f));
-    const int right = static_cast<int>(std::ceil(area.x + area.width - 0.01f));
-    const int bottom = static_cast<int>(std::ceil(area.y + area.height - 0.01f));
+    const int width = mapping.width, height = mapping.height;
+    const Rect canvas = mapping.Area();
+    const int left = static_cast<int>(std::floor(canvas.x + 0.01f));
+    const int top = static_cast<int>(std::floor(canvas.y + 0.01f));
+    const int right = static_cast<int>(std::ceil(canvas.x + canvas.width - 0.01f));
+    const int bottom = static_cast<int>(std::ceil(canvas.y + canvas.height - 0.01f));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
     const SDL_Rect bars[4] = {{0, 0, left, height},
@@ -77,6 +146,8 @@ void Renderer::DrawFrame(Engine& engine, int width, int height) {
         if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
 
     ads_->Paint(engine, mapping);
+    canvas_->SetBaseClip(nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void Renderer::DrawPausedMark(int width, int height) {

@@ -350,6 +350,12 @@ const TextPainter::TextureEntry* TextPainter::Texture(const TextSegment& seg) {
 }
 
 TextLayout TextPainter::Draw(const Text& text, const TextPlacement& place) {
+    TextLayout layout = Arrange(text, place);
+    DrawLayout(layout, place);
+    return layout;
+}
+
+TextLayout TextPainter::Arrange(const Text& text, const TextPlacement& place) {
     const std::vector<TextRun>& parsed = text.Runs();
     // An empty text still has a line (where an input field's caret stands).
     const TextRun empty{"", text.color, text.fontSize, text.bold, false};
@@ -367,7 +373,6 @@ TextLayout TextPainter::Draw(const Text& text, const TextPlacement& place) {
         }
         if (!layout.fits) layout = Layout(runs, place, least, text.lineSpacing, text.alignment);
     }
-    DrawLayout(layout, place);
     return layout;
 }
 
