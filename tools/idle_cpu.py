@@ -13,16 +13,14 @@ from /proc over SECONDS. Prints the medians in percent of one core and the ratio
 import argparse
 import os
 import select
-import shutil
 import signal
 import statistics
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_startup import MARKER, start_xvfb  # noqa: E402
+from desktop_startup import MARKER, xvfb_session  # noqa: E402
 
 
 def cpu_seconds(pid):
@@ -109,9 +107,7 @@ def main():
         if not os.access(p, os.X_OK):
             sys.exit(f"missing {p}: build the meadowby and bare_sdl_window targets first")
 
-    xvfb, display = start_xvfb()
-    data = tempfile.mkdtemp(prefix="mb-idle-")
-    try:
+    with xvfb_session("mb-idle-") as (display, data):
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
         env.pop("MEADOWBY_QUIET_LOG", None)
         runs = {"game": [], "bare": []}
@@ -126,10 +122,6 @@ def main():
                   f"(runs: {', '.join(f'{x:.1f}' for x in v)})")
         print(f"ratio game/bare: {med['game'] / med['bare']:.2f}x" if med["bare"] > 0 else
               "bare used no CPU")
-    finally:
-        xvfb.terminate()
-        xvfb.wait(5)
-        shutil.rmtree(data, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,8 @@
 // changed boxes drawn again) draws the same picture as drawing everything anew. Every gallery
 // script is played with one renderer kept for the whole run drawing every frame, and compared
 // pixel for pixel with a renderer that draws everything: at every few frames, and at each of the
-// script's screenshots, where a second draw of the same state must find nothing to redraw.
+// script's screenshots, where a second draw of the same state must find nothing to redraw. A
+// renderer that keeps no frame is checked the same way.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -38,6 +39,11 @@ struct Target {
     void Draw(Engine& engine) {
         renderer->DrawFrame(engine, W, H);
         SDL_RenderFlush(sdl);
+    }
+    bool DrawIfChanged(Engine& engine) {
+        const bool changed = renderer->DrawFrameIfChanged(engine, W, H);
+        SDL_RenderFlush(sdl);
+        return changed;
     }
 };
 
@@ -90,9 +96,12 @@ TEST_P(KeptPictures, AgreeWithAFullRedrawThroughTheGallery) {
     std::stringstream text;
     text << file.rdbuf();
 
-    Target full, kept;
-    ASSERT_TRUE(full.renderer && kept.renderer) << SDL_GetError();
+    // `whole` keeps no frame, as on the GL drivers: it draws all of a frame in which anything
+    // changed and leaves the last one standing when nothing did.
+    Target full, kept, whole;
+    ASSERT_TRUE(full.renderer && kept.renderer && whole.renderer) << SDL_GetError();
     full.renderer->KeepPictures(false);
+    whole.renderer->KeepFrame(false);
 
     SessionOptions options;
     options.dataDir = dir;
@@ -109,6 +118,11 @@ TEST_P(KeptPictures, AgreeWithAFullRedrawThroughTheGallery) {
         full.Draw(engine);
         const Difference d = Compare(*full.surface, *kept.surface);
         if (d.pixels) ADD_FAILURE() << "frame " << frame << ": " << d;
+        // Half as often: its every draw of a changed frame is a whole one.
+        if (frame % (2 * COMPARE_EVERY)) return std::nullopt;
+        whole.DrawIfChanged(engine);
+        const Difference w = Compare(*full.surface, *whole.surface);
+        if (w.pixels) ADD_FAILURE() << "frame " << frame << " without a kept frame: " << w;
         return std::nullopt;
     });
     int screens = 0;
@@ -120,6 +134,8 @@ TEST_P(KeptPictures, AgreeWithAFullRedrawThroughTheGallery) {
             ADD_FAILURE() << name << ": " << d;
         kept.Draw(engine);
         EXPECT_TRUE(kept.renderer->RedrawnBoxes().empty()) << name << ": nothing changed";
+        whole.DrawIfChanged(engine);
+        EXPECT_FALSE(whole.DrawIfChanged(engine)) << name << ": nothing changed";
         if (const Difference d = Compare(*full.surface, *kept.surface); d.pixels)
             ADD_FAILURE() << name << " drawn again: " << d;
         return true;

@@ -86,6 +86,9 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
     const double gameBuilt = clock.Seconds();
 
     Renderer renderer(window.Renderer());
+    // A kept frame is a render target, which costs the GL drivers tens of megabytes; they draw
+    // whole frames (still none when nothing changed).
+    renderer.KeepFrame(window.RendererName() == "software");
     FrameStats stats;
     bool showStats = options.stats.overlay;
     if (std::string error;

@@ -38,6 +38,11 @@ bool Renderer::BackdropReused() const {
     return world_->BackdropReused();
 }
 
+void Renderer::KeepFrame(bool on) {
+    keepFrame_ = on;
+    DropKeptPictures();
+}
+
 void Renderer::DropKeptPictures() {
     world_->DropBackdrop();
     if (frame_) SDL_DestroyTexture(frame_);
@@ -86,12 +91,15 @@ bool Renderer::Draw(Engine& engine, int width, int height, bool always) {
     redrawn_.clear();
     if (width <= 0 || height <= 0) return false;
     const CanvasMapping mapping = CanvasMapping::For(width, height);
-    if (!keep_ || !FrameTexture(width, height)) {
-        world_->Prepare(engine, width, height, nullptr);
+    auto drawWhole = [&] {
         DrawPass(engine, mapping, nullptr);
         textures_->Sweep();
-        redrawn_.push_back({0, 0, width, height});
+        redrawn_.assign(1, {0, 0, width, height});
         return true;
+    };
+    if (!keep_) {
+        world_->Prepare(engine, width, height, nullptr);
+        return drawWhole();
     }
     world_->Prepare(engine, width, height, damage_.get());
     canvas_->Describe(engine, mapping, *damage_);
@@ -100,6 +108,13 @@ bool Renderer::Draw(Engine& engine, int width, int height, bool always) {
     damage_->Add(HashBytes("ads", 3), ads, {0, 0, width, height});
     redrawn_ = damage_->Finish(width, height);
     if (redrawn_.empty() && !always) return false;
+    if (!keepFrame_ || !FrameTexture(width, height)) {
+        // Nothing kept to draw over: a change means all of it is drawn again.
+        const bool changed = !redrawn_.empty();
+        drawWhole();
+        if (!changed) redrawn_.clear();
+        return changed;
+    }
 
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, frame_);

@@ -51,6 +51,10 @@ class Renderer {
 
     // Whether pictures are kept between frames (on by default; off draws all of every frame).
     void KeepPictures(bool on);
+    // Whether the whole frame is kept in a texture so that only changed boxes are drawn again
+    // (on by default). Off, a frame in which anything changed is drawn whole, straight to the
+    // target; one in which nothing changed is still skipped.
+    void KeepFrame(bool on);
     // Whether the last frame copied the kept sky and ground, and how many boxes it drew again
     // (0: nothing changed; one box the size of the target: all of it).
     bool BackdropReused() const;
@@ -78,6 +82,7 @@ class Renderer {
     std::unique_ptr<AdPainter> ads_;
     std::unique_ptr<FrameDamage> damage_;
     bool keep_ = true;
+    bool keepFrame_ = true;
     SDL_Texture* frame_ = nullptr;
     int frameWidth_ = 0, frameHeight_ = 0;
     uint64_t adFrames_ = 0;
