@@ -1,7 +1,9 @@
 // Renderer: one software-rendered 540 x 960 frame of the showcase scene (3D world, particles,
-// canvas with text and icons) and of the main scene as a player first sees it, against the floor of
-// the same software renderer doing nothing but clear and present at that size. Counters give
-// medians in milliseconds, the budget (8 ms) and the frame / floor ratio.
+// canvas with text and icons) and of the main scene as a player first sees it (kept pictures with
+// the changed boxes drawn again, and a full redraw), against the floor of
+// the same software renderer doing nothing but clear and present at that size, and the first frame
+// of a fresh renderer. Counters give medians in milliseconds, the budget (8 ms) and the frame /
+// floor ratio.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -85,10 +87,14 @@ void BM_ShowcaseFrame540x960(benchmark::State& state) {
     state.counters["ratio"] = floor > 0 ? frame / floor : 0;
     state.counters["budget_ms"] = BUDGET_MS;
     state.counters["triangles"] = static_cast<double>(renderer.WorldTriangles());
+    state.counters["draws"] = static_cast<double>(renderer.Draws());
 }
 BENCHMARK(BM_ShowcaseFrame540x960)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-void BM_MainSceneFrame540x960(benchmark::State& state) {
+// The main scene as a player first sees it, one frame of game time between draws (the windmill
+// turns, the cow breathes): with kept pictures only the changed boxes are drawn again; a full
+// redraw draws everything.
+void MainSceneFrames(benchmark::State& state, bool keep) {
     SoftwareTarget target;
     if (!target.renderer) {
         state.SkipWithError(SDL_GetError());
@@ -101,19 +107,63 @@ void BM_MainSceneFrame540x960(benchmark::State& state) {
     engine.LoadSceneNow(MAIN_SCENE);
     for (int i = 0; i < 120; ++i) engine.RunFrame(1.0f / 60.0f);
     Renderer renderer(target.renderer);
+    renderer.KeepPictures(keep);
     for (int i = 0; i < 5; ++i) renderer.DrawFrame(engine, WIDTH, HEIGHT);
 
     std::vector<double> times;
-    for (auto _ : state)
+    double redrawn = 0;
+    for (auto _ : state) {
+        engine.RunFrame(1.0f / 60.0f);
         times.push_back(MillisecondsOf([&] {
             renderer.DrawFrame(engine, WIDTH, HEIGHT);
             SDL_RenderPresent(target.renderer);
         }));
+        for (const PixelBox& b : renderer.RedrawnBoxes()) redrawn += static_cast<double>(b.Area());
+    }
     state.counters["frame_ms"] = Median(times);
     state.counters["budget_ms"] = BUDGET_MS;
     state.counters["triangles"] = static_cast<double>(renderer.WorldTriangles());
+    state.counters["draws"] = static_cast<double>(renderer.Draws());
+    // Share of the target drawn again per frame, on average.
+    state.counters["redrawn"] =
+        times.empty() ? 0 : redrawn / static_cast<double>(times.size()) / (WIDTH * HEIGHT);
+}
+
+void BM_MainSceneFrame540x960(benchmark::State& state) {
+    MainSceneFrames(state, true);
 }
 BENCHMARK(BM_MainSceneFrame540x960)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_MainSceneFullRedraw540x960(benchmark::State& state) {
+    MainSceneFrames(state, false);
+}
+BENCHMARK(BM_MainSceneFullRedraw540x960)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The first frame a fresh renderer draws of the main scene: fonts opened, sprites and text
+// rendered, textures made. What the window's first frame costs beyond opening the window.
+void BM_MainSceneFirstFrame540x960(benchmark::State& state) {
+    SoftwareTarget target;
+    if (!target.renderer) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    Engine engine;
+    engine.Module<Runtime>().UseManualClock(*DateTime::FromParts(2026, 5, 4, 10, 0, 0));
+    engine.Module<Screen>().SetSize(WIDTH, HEIGHT);
+    RegisterMainScene(engine);
+    engine.LoadSceneNow(MAIN_SCENE);
+    engine.RunFrame(1.0f / 60.0f);
+
+    std::vector<double> times;
+    for (auto _ : state)
+        times.push_back(MillisecondsOf([&] {
+            Renderer renderer(target.renderer);
+            renderer.DrawFrame(engine, WIDTH, HEIGHT);
+            SDL_RenderPresent(target.renderer);
+        }));
+    state.counters["first_frame_ms"] = Median(times);
+}
+BENCHMARK(BM_MainSceneFirstFrame540x960)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_SoftwareClearPresent540x960(benchmark::State& state) {
     SoftwareTarget target;

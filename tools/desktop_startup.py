@@ -9,6 +9,7 @@ quit (SIGTERM, which SDL turns into a quit) and its peak resident memory is read
 Prints the medians and the ratios game / bare.
 """
 import argparse
+import contextlib
 import os
 import select
 import shutil
@@ -43,6 +44,19 @@ def start_xvfb():
         xvfb.kill()
         sys.exit("Xvfb did not start")
     return xvfb, ":" + number.decode().strip()
+
+
+@contextlib.contextmanager
+def xvfb_session(prefix):
+    """A private Xvfb display and a scratch folder, both gone afterwards: (display, folder)."""
+    xvfb, display = start_xvfb()
+    folder = tempfile.mkdtemp(prefix=prefix)
+    try:
+        yield display, folder
+    finally:
+        xvfb.terminate()
+        xvfb.wait(5)
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def measure(argv, env):
@@ -92,9 +106,7 @@ def main():
         if not os.access(p, os.X_OK):
             sys.exit(f"missing {p}: build the meadowby and bare_sdl_window targets first")
 
-    xvfb, display = start_xvfb()
-    data = tempfile.mkdtemp(prefix="mb-startup-")
-    try:
+    with xvfb_session("mb-startup-") as (display, data):
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
         env.pop("MEADOWBY_QUIET_LOG", None)
         results = {"game": [], "bare": []}
@@ -113,10 +125,6 @@ def main():
                   f"exit codes {codes}")
         print(f"ratio game/bare: start-up {medians['game'][0] / medians['bare'][0]:.2f}x, "
               f"peak memory {medians['game'][1] / medians['bare'][1]:.2f}x")
-    finally:
-        xvfb.terminate()
-        xvfb.wait(5)
-        shutil.rmtree(data, ignore_errors=True)
 
 
 if __name__ == "__main__":

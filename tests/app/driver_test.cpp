@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/runner/command_line.h"
 #include "platform/runner/driver.h"
@@ -117,12 +118,58 @@ TEST_F(DriverTest, CommandsThatCannotRunExitTwo) {
         {"key jump\n", "key back|escape|tab"},
         {"key enter nan\n", "bad seconds"},
         {"key tab 1 2\n", "key back|escape|tab"},
+        {"frame_ms soon\n", "frame_ms last|worst"},
+        {"frame_ms\n", "frame_ms needs a name"},
     };
     for (const Case& c : cases) {
         RunResult r = Play(std::string("frames 1\n") + c.script);
         EXPECT_EQ(r.code, 2) << c.script;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.script << " -> " << r.err;
     }
+}
+
+// A slow frame (its picture noted by the hook, as a window's is) shows in the worst time until a
+// reset, and every frame gets its CSV line.
+TEST_F(DriverTest, FrameTimesKeepTheWorstUntilResetAndGoToTheCsvFile) {
+    SessionOptions options;
+    options.dataDir = dir;
+    options.wallClock = *DateTime::FromParts(2026, 5, 4, 10, 0, 0);
+    options.stats.csvFile = dir / "frames.csv";
+    std::ostringstream out, err;
+    auto driver = std::make_unique<PlayDriver>(options, RegisterTestYardScene, out, err);
+    int frame = 0;
+    driver->SetFrameHook([&](Engine&) -> std::optional<std::string> {
+        if (++frame == 3) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            driver->Stats().NoteDraw(25, 120, 7);
+        }
+        return std::nullopt;
+    });
+    const int code = driver->Run(ParsePlayScript(
+        "frames 4\nexpect frame_ms worst >= 25\nexpect frame_ms last < 25\nframe_ms reset\n"
+        "expect frame_ms worst == 0\nframes 1\nexpect frame_ms worst < 25\n"));
+    EXPECT_EQ(code, 0) << err.str();
+    driver.reset();  // the file is complete once the run is over
+
+    std::ifstream csv(options.stats.csvFile);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(csv, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], FrameStats::CSV_HEADER);
+    EXPECT_EQ(lines[3].substr(0, 2), "3,");
+    EXPECT_NE(lines[3].find(",25.000,120,7"), std::string::npos) << lines[3];
+    EXPECT_NE(lines[4].find(",0.000,0,0"), std::string::npos) << lines[4];  // nothing noted
+    EXPECT_EQ(lines[5].substr(0, 2), "5,");
+}
+
+TEST_F(DriverTest, AFrameFileThatCannotBeWrittenStopsTheRunAtOnce) {
+    SessionOptions options;
+    options.dataDir = dir;
+    options.stats.csvFile = dir / "no-such-folder" / "frames.csv";
+    std::ostringstream out, err;
+    PlayDriver driver(options, RegisterTestYardScene, out, err);
+    EXPECT_EQ(driver.Run(ParsePlayScript("frames 1\n")), 2);
+    EXPECT_NE(err.str().find("cannot write"), std::string::npos) << err.str();
 }
 
 TEST_F(DriverTest, ErrorsCutTheWordsTheyQuote) {
@@ -164,7 +211,33 @@ TEST(CommandLine, HelpAndVersionNeedNothingElse) {
         EXPECT_EQ(line.version, c.version) << c.args[0];
     }
     EXPECT_STRNE(Version(), "");
+    EXPECT_NE(std::string(HELP).find("--stats"), std::string::npos);
     EXPECT_NE(std::string(HELP).find("--data-dir"), std::string::npos);
+}
+
+// The statistics file is optional: a word after --stats names it unless it is the next option.
+TEST(CommandLine, StatsTakeAnOptionalFile) {
+    struct Case {
+        std::vector<std::string> args;
+        bool overlay;
+        const char* file;
+    } cases[] = {
+        {{}, false, ""},
+        {{"--stats"}, true, ""},
+        {{"--stats", "out.csv"}, true, "out.csv"},
+        {{"--stats", "--size", "300x600"}, true, ""},
+        {{"--size", "300x600", "--stats", "f.csv", "--scene", "Showcase"}, true, "f.csv"},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("meadowby")};
+        for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+        CommandLine line;
+        std::string error;
+        ASSERT_TRUE(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), line, error))
+            << error;
+        EXPECT_EQ(line.stats.overlay, c.overlay) << c.args.size();
+        EXPECT_EQ(line.stats.csvFile, fs::path(c.file)) << c.args.size();
+    }
 }
 
 TEST_F(DriverTest, ComparisonsAreNumericWhenBothSidesAreNumbers) {

@@ -78,6 +78,11 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             const char* v = value();
             if (!v) return false;
             out.scene = v;
+        } else if (a == "--stats") {
+            out.stats.overlay = true;
+            // The file is optional: a next word that is not an option names it.
+            if (i + 1 < argc && std::string_view(argv[i + 1]).rfind("--", 0) != 0)
+                out.stats.csvFile = argv[++i];
         } else {
             error = "unknown option " + std::string(a);
             return false;

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "platform/engine/clock.h"
+#include "platform/runner/frame_stats.h"
 
 namespace mb {
 
 inline constexpr const char* USAGE =
     "usage: meadowby [--size WxH] [--data-dir DIR] [--store default|amazon|huawei]\n"
-    "                [--config FILE] [--scene NAME]\n"
+    "                [--config FILE] [--scene NAME] [--stats [FILE]]\n"
     "       meadowby [--headless] --script FILE [--data-dir DIR] [--now \"yyyy-MM-dd HH:mm:ss\"]\n"
     "                (without --headless the script plays in a window)\n"
     "       meadowby --help | --version\n";
@@ -33,6 +34,8 @@ inline constexpr const char* HELP =
     "  --script FILE       run the play script FILE (exit 0: every expectation held,\n"
     "                      1: an expect failed, 2: a command could not run)\n"
     "  --now \"yyyy-MM-dd HH:mm:ss\"  the wall clock a script starts at\n"
+    "  --stats [FILE]      show frame time, draw time, triangles and draws (F3 toggles it in a\n"
+    "                      window); with FILE also write each frame's times there as CSV\n"
     "  --help              this text\n"
     "  --version           the version of this build\n";
 
@@ -49,6 +52,7 @@ struct CommandLine {
     std::string store;
     std::filesystem::path configFile;
     std::string scene;  // first scene; empty: the game's own
+    StatsOptions stats;
     bool help = false;
     bool version = false;
 };

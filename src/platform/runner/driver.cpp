@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <ostream>
+
+#include <fmt/format.h>
 
 #include "platform/ads/ad_networks.h"
 #include "platform/engine/animator.h"
@@ -127,6 +130,9 @@ Animator* AnimatorOnOrBelow(GameObject& o) {
 PlayDriver::PlayDriver(SessionOptions options, SceneSetup setup, std::ostream& out,
                        std::ostream& err)
     : options_(std::move(options)), setup_(std::move(setup)), out_(out), err_(err) {
+    std::string error;
+    if (!options_.stats.csvFile.empty() && !stats_.OpenCsv(options_.stats.csvFile, error))
+        statsError_ = error;
     StartSession();
 }
 
@@ -157,9 +163,17 @@ void PlayDriver::EndSession(bool kill) {
 
 void PlayDriver::Frames(int64_t count) {
     // Once stopped, the rest of the command runs no frames.
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
     for (int64_t i = 0; i < count && !stopped_; ++i) {
+        const Clock::time_point start = Clock::now();
         session_->Frame(FRAME);
+        const Clock::time_point logicDone = Clock::now();
         if (frameHook_) stopped_ = frameHook_(session_->GetEngine());
+        if (!stats_.Record(ms(Clock::now() - start), ms(logicDone - start)) && !stopped_)
+            stopped_ = "the frame statistics file could not be written";
     }
 }
 
@@ -169,6 +183,10 @@ int PlayDriver::Run(const ParsedScript& script) {
         return CANNOT_RUN;
     }
     scriptFolder_ = script.folder;
+    if (statsError_) {
+        err_ << *statsError_ << "\n";
+        return CANNOT_RUN;
+    }
     for (const ScriptLine& line : script.lines) {
         auto failure = Execute(line);
         if (stopped_) {
@@ -368,6 +386,14 @@ std::optional<std::string> PlayDriver::Query(const std::vector<std::string>& w, 
         auto last = e.Module<AudioSystem>().LastPlayed();
         return last ? last->clip : std::string();
     }
+    if (q == "frame_ms") {
+        const std::string* which = argument();
+        if (!which) return std::nullopt;
+        if (*which == "last") return fmt::format("{:.3f}", stats_.Last().frameMs);
+        if (*which == "worst") return fmt::format("{:.3f}", stats_.WorstFrameMs());
+        error = "frame_ms last|worst, not " + *which;
+        return std::nullopt;
+    }
     if (q == "background")
         return std::to_string(e.Module<Services>().Lifecycle().BackgroundCount());
     if (q == "notifications") return std::to_string(e.Module<Notifications>().Scheduled().size());
@@ -556,6 +582,10 @@ std::optional<PlayDriver::Failure> PlayDriver::Execute(const ScriptLine& line) {
         std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         webAnswers_.emplace_back(w[1], body);
         AnswerWeb(w[1], body);
+        return std::nullopt;
+    }
+    if (cmd == "frame_ms" && w.size() == 2 && w[1] == "reset") {
+        stats_.ResetWorst();
         return std::nullopt;
     }
     if (cmd == "screenshot") {

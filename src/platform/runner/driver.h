@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/runner/frame_stats.h"
 #include "platform/runner/game_session.h"
 #include "platform/runner/play_script.h"
 
@@ -37,6 +38,8 @@ class PlayDriver {
     void SetFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
     int Run(const ParsedScript& script);
     GameSession& Session() { return *session_; }
+    // Every frame the driver runs is timed here; a frame hook that draws notes its cost.
+    FrameStats& Stats() { return stats_; }
 
   private:
     enum Status { OK = 0, EXPECT_FAILED = 1, CANNOT_RUN = 2 };
@@ -81,6 +84,8 @@ class PlayDriver {
     std::optional<std::string> stopped_;  // why the frame hook ended the run
     std::filesystem::path scriptFolder_;
     std::vector<std::pair<std::string, std::string>> webAnswers_;  // URL, body: kept over restarts
+    FrameStats stats_;
+    std::optional<std::string> statsError_;  // the CSV file asked for cannot be written
 };
 
 }  // namespace mb

@@ -67,6 +67,7 @@ int RunScript(const CommandLine& line, const SceneSetup& setup, const Frontend& 
     options.store = line.store;
     options.configFile = line.configFile;
     options.firstScene = line.scene;
+    options.stats = line.stats;
     if (options.dataDir.empty()) {
         std::cerr << "meadowby: cannot make a temporary data folder\n";
         return 2;
@@ -96,6 +97,7 @@ int RunGame(const CommandLine& line, const SceneSetup& setup, const Frontend& fr
     options.store = line.store;
     options.configFile = line.configFile;
     options.firstScene = line.scene;
+    options.stats = line.stats;
     return frontend.runWindow(options, setup, line.width, line.height);
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
+#include "platform/runner/frame_stats.h"
 
 namespace mb {
 
@@ -27,6 +28,7 @@ struct SessionOptions {
     uint32_t seed = 1;
     int screenWidth = 1080;
     int screenHeight = 1920;
+    StatsOptions stats;
 };
 
 // Registers scenes and templates on a fresh engine.

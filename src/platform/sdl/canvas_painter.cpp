@@ -9,9 +9,15 @@
 #include "platform/engine/event_system.h"
 #include "platform/engine/keyboard_focus.h"
 #include "platform/engine/log.h"
+#include "platform/sdl/render_textures.h"
 #include "platform/sdl/sprites.h"
 
 namespace mb {
+
+namespace {
+// The focus ring stands this far (reference units) outside what it frames.
+constexpr float FOCUS_RING_GAP = 10, FOCUS_RING_BRIGHT = 10;
+}  // namespace
 
 namespace {
 
@@ -44,12 +50,13 @@ CanvasMapping CanvasMapping::For(int w, int h) {
 void CanvasPainter::Paint(Engine& engine, const CanvasMapping& mapping) {
     map_ = mapping;
     time_ = engine.Time();
+    itemsDrawn_ = 0;
     batch_.Clear();
     batch_.ClearClip();
     batch_.ClearRotation();
     batch_.SetTint({1, 1, 1, 1});
     clipOn_ = false;
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    ApplyClip(nullptr);
     // The list is copied: drawing never changes it, but laying out another canvas may move it.
     // A camera cut under reduced motion: the world shows through a fading veil, the interface
     // over it stays clear.
@@ -63,13 +70,13 @@ void CanvasPainter::Paint(Engine& engine, const CanvasMapping& mapping) {
     if (const KeyboardFocus* focus = engine.GetModule<KeyboardFocus>(); focus && focus->RingShown())
         DrawFocusRing(map_.ToPixels(focus->RingRect()));
     Flush();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    ApplyClip(nullptr);
     clipOn_ = false;
 }
 
 // Over everything: a dark frame inside a bright one, seen on light and dark ground alike.
 void CanvasPainter::DrawFocusRing(Rect px) {
-    constexpr float GAP = 10, BRIGHT = 10, DARK = 5;
+    constexpr float GAP = FOCUS_RING_GAP, BRIGHT = FOCUS_RING_BRIGHT, DARK = 5;
     constexpr Color BRIGHT_COLOR = Color::Rgb(255, 214, 0);
     constexpr Color DARK_COLOR = Color::Rgb(20, 24, 40);
     const float s = map_.scale;
@@ -87,11 +94,145 @@ void CanvasPainter::DrawFocusRing(Rect px) {
           DARK_COLOR);
 }
 
+void CanvasPainter::SetBaseClip(const SDL_Rect* box) {
+    baseClipOn_ = box != nullptr;
+    if (box) baseClip_ = *box;
+}
+
+void CanvasPainter::ApplyClip(const SDL_Rect* r) {
+    if (!baseClipOn_) {
+        SDL_RenderSetClipRect(renderer_, r);
+        return;
+    }
+    if (!r) {
+        SDL_RenderSetClipRect(renderer_, &baseClip_);
+        return;
+    }
+    SDL_Rect both{};
+    if (!SDL_IntersectRect(r, &baseClip_, &both)) both = {baseClip_.x, baseClip_.y, 0, 0};
+    SDL_RenderSetClipRect(renderer_, &both);
+}
+
+bool CanvasPainter::CaretShown(const Text& text) const {
+    InputField* field = FieldShowing(text);
+    return field && field->IsFocused() &&
+           std::fmod(time_, static_cast<double>(CARET_PERIOD)) < CARET_PERIOD / 2;
+}
+
+void CanvasPainter::Describe(Engine& engine, const CanvasMapping& mapping, FrameDamage& damage) {
+    time_ = engine.Time();
+    map_ = mapping;
+    extentsNow_.clear();
+    const std::vector<Canvas*> canvases = engine.Module<EventSystem>().Canvases();
+    uint64_t ordinal = 0;
+    for (Canvas* canvas : canvases)
+        for (const CanvasDrawItem& item : canvas->DrawList()) {
+            if (!item.graphic) continue;
+            const Graphic& g = *item.graphic;
+            // Drawing order is part of the picture: an item that moves in the list changes.
+            Fingerprint f;
+            f.Add(mapping.scale).Add(mapping.offsetX).Add(mapping.offsetY);
+            f.Add(ordinal++).Add(item.rect).Add(item.clipped).Add(item.pivot);
+            f.Add(item.rotationDegrees).Add(g.color);
+            if (item.clipped) f.Add(item.clip);
+            Rect px = mapping.ToPixels(item.rect);
+            if (auto* text = dynamic_cast<const Text*>(&g)) {
+                f.Add(text->text).Add(text->fontSize).Add(text->alignment).Add(text->bold);
+                f.Add(text->richText).Add(text->bestFit).Add(text->bestFitMinSize);
+                f.Add(text->lineSpacing).Add(CaretShown(*text));
+                // Text may run past its rect: where its letters really land.
+                px = TextExtent(*text, item, px, f.value);
+            } else if (auto* image = dynamic_cast<const Image*>(&g)) {
+                f.Add(image->sprite).Add(image->type).Add(image->fillMethod);
+                f.Add(image->fillOrigin).Add(image->fillClockwise).Add(image->preserveAspect);
+                f.Add(image->FillAmount());
+                if (auto* button = image->GetComponent<Button>())
+                    f.Add(button->IsInteractable()).Add(button->IsPressed());
+            } else if (auto* raw = dynamic_cast<const RawImage*>(&g)) {
+                f.Add(raw->texture.get()).Add(raw->uvRect);
+                if (raw->texture) f.Add(TextureCache::Signature(*raw->texture));
+            }
+            PixelBox box;
+            if (item.rotationDegrees == 0) {
+                box = PixelBox::Around(px.x, px.y, px.x + px.width, px.y + px.height);
+            } else {
+                // The turned rect's corners about the pivot.
+                const Vec2 pivot = mapping.ToPixels(item.pivot);
+                const float c = std::cos(item.rotationDegrees * DEG2RAD);
+                const float s = std::sin(item.rotationDegrees * DEG2RAD);
+                float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+                for (int k = 0; k < 4; ++k) {
+                    const Vec2 d =
+                        Vec2{(k & 1) ? px.x + px.width : px.x, (k & 2) ? px.y + px.height : px.y} -
+                        pivot;
+                    const Vec2 p{pivot.x + d.x * c + d.y * s, pivot.y - d.x * s + d.y * c};
+                    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+                    x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+                }
+                box = PixelBox::Around(x0, y0, x1, y1);
+            }
+            if (item.clipped) {
+                const Rect c = mapping.ToPixels(item.clip);
+                box = box.Intersect(PixelBox::Around(c.x, c.y, c.x + c.width, c.y + c.height, 1));
+            }
+            // Turned items and pictures are scaled or turned copies: never drawn cut.
+            const bool whole = item.rotationDegrees != 0 || dynamic_cast<const RawImage*>(&g);
+            damage.Add(HashBytes(&item.graphic, sizeof item.graphic), f.value, box, whole);
+        }
+    // The veil of a reduced-motion cut and the focus ring are drawn beside the canvases' lists.
+    if (const float veil = DisplaySettings::Of(engine).VeilAt(time_); veil > 0) {
+        const Rect a = mapping.Area();
+        damage.Add(HashBytes("veil", 4), Fingerprint().Add(veil).value,
+                   PixelBox::Around(a.x, a.y, a.x + a.width, a.y + a.height), false);
+    }
+    if (const KeyboardFocus* focus = engine.GetModule<KeyboardFocus>();
+        focus && focus->RingShown()) {
+        const Rect r = mapping.ToPixels(focus->RingRect());
+        const float reach = (FOCUS_RING_GAP + FOCUS_RING_BRIGHT) * mapping.scale + 1;
+        damage.Add(HashBytes("focus ring", 10), Fingerprint().Add(r).value,
+                   PixelBox::Around(r.x - reach, r.y - reach, r.x + r.width + reach,
+                                    r.y + r.height + reach),
+                   false);
+    }
+    extents_.swap(extentsNow_);
+}
+
+TextPlacement CanvasPainter::PlacementOf(const CanvasDrawItem& item, Rect px) const {
+    TextPlacement place;
+    place.box = {px.x, px.y, px.width, px.height};
+    place.scale = map_.scale;
+    place.pivot = map_.ToPixels(item.pivot);
+    place.rotationDegrees = item.rotationDegrees;
+    return place;
+}
+
+Rect CanvasPainter::TextExtent(const Text& text, const CanvasDrawItem& item, Rect px,
+                               uint64_t fingerprint) {
+    auto known = extents_.find(&text);
+    if (known != extents_.end() && known->second.fingerprint == fingerprint) {
+        extentsNow_[&text] = known->second;
+        return known->second.extent;
+    }
+    const TextLayout layout = text_.Arrange(text, PlacementOf(item, px));
+    float x0 = px.x, y0 = px.y, x1 = px.x + px.width, y1 = px.y + px.height;
+    auto cover = [&](float x, float y, float w, float h) {
+        // Glyphs lean and overhang their advance a little.
+        const float slack = h * 0.25f;
+        x0 = std::min(x0, x - slack), y0 = std::min(y0, y - slack);
+        x1 = std::max(x1, x + w + slack), y1 = std::max(y1, y + h + slack);
+    };
+    for (const TextSegment& s : layout.segments) cover(s.x, s.y, s.width, s.height);
+    cover(layout.caret.x, layout.caret.y, 8 * map_.scale, layout.caretHeight);
+    const Rect extent{x0, y0, x1 - x0, y1 - y0};
+    extentsNow_[&text] = {fingerprint, extent};
+    return extent;
+}
+
 void CanvasPainter::SetClip(const CanvasDrawItem& item) {
     if (!item.clipped) {
         if (clipOn_) {
             Flush();
-            SDL_RenderSetClipRect(renderer_, nullptr);
+            ApplyClip(nullptr);
             clipOn_ = false;
         }
         return;
@@ -103,7 +244,7 @@ void CanvasPainter::SetClip(const CanvasDrawItem& item) {
     const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     if (clipOn_ && r.x == clip_.x && r.y == clip_.y && r.w == clip_.w && r.h == clip_.h) return;
     Flush();
-    SDL_RenderSetClipRect(renderer_, &r);
+    ApplyClip(&r);
     clip_ = r;
     clipOn_ = true;
 }
@@ -114,6 +255,7 @@ void CanvasPainter::DrawItem(const CanvasDrawItem& item) {
     const Rect px = map_.ToPixels(item.rect);
     if (px.width <= 0 || px.height <= 0) return;
     SetClip(item);
+    ++itemsDrawn_;
     const Vec2 pivot = map_.ToPixels(item.pivot);
     if (item.rotationDegrees != 0)
         batch_.SetRotation(pivot, item.rotationDegrees);
@@ -237,17 +379,10 @@ void CanvasPainter::DrawImage(const Image& image, const CanvasDrawItem& item, Re
 }
 
 void CanvasPainter::DrawText(const Text& text, const CanvasDrawItem& item, Rect px) {
-    InputField* field = FieldShowing(text);
-    const bool caret = field && field->IsFocused() &&
-                       std::fmod(time_, static_cast<double>(CARET_PERIOD)) < CARET_PERIOD / 2;
+    const bool caret = CaretShown(text);
     if (text.text.empty() && !caret) return;
     Flush();
-    TextPlacement place;
-    place.box = {px.x, px.y, px.width, px.height};
-    place.scale = map_.scale;
-    place.pivot = map_.ToPixels(item.pivot);
-    place.rotationDegrees = item.rotationDegrees;
-    const TextLayout layout = text_.Draw(text, place);
+    const TextLayout layout = text_.Draw(text, PlacementOf(item, px));
     if (caret) {
         const float w = std::max(2.0f, 4 * map_.scale);
         batch_.FillRect({layout.caret.x + w * 0.5f, layout.caret.y + layout.caretHeight * 0.1f, w,

@@ -6,8 +6,11 @@
 
 #include <SDL.h>
 
+#include <unordered_map>
+
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
+#include "platform/sdl/frame_damage.h"
 #include "platform/sdl/render_shapes.h"
 #include "platform/sdl/render_sprite_cache.h"
 #include "platform/sdl/render_textures.h"
@@ -44,8 +47,15 @@ class CanvasPainter {
         : renderer_(renderer), text_(text), textures_(textures), sprites_(renderer) {}
 
     void Paint(Engine& engine, const CanvasMapping& mapping);
+    // Tells `damage` about every item the next Paint draws: the pixels it may touch and what
+    // decides them.
+    void Describe(Engine& engine, const CanvasMapping& mapping, FrameDamage& damage);
+    // Every draw from now on stays inside `box` (pixels), masks included; null: no limit.
+    void SetBaseClip(const SDL_Rect* box);
     // One sprite outside any canvas (overlays): `px` in pixels of the last painted mapping.
     void DrawShape(std::string_view sprite, Rect px, Color color);
+    // Canvas items the last Paint drew.
+    size_t ItemsDrawn() const { return itemsDrawn_; }
 
   private:
     void DrawItem(const CanvasDrawItem& item);
@@ -56,6 +66,13 @@ class CanvasPainter {
     void DrawRawImage(const RawImage& raw, const CanvasDrawItem& item, Rect px);
     void DrawFocusRing(Rect px);
     void SetClip(const CanvasDrawItem& item);
+    // The clip rect `r` (null: none) within the base clip.
+    void ApplyClip(const SDL_Rect* r);
+    bool CaretShown(const Text& text) const;
+    TextPlacement PlacementOf(const CanvasDrawItem& item, Rect px) const;
+    // Where a text's letters (and caret) land, unturned: laid out again only when `fingerprint`
+    // changed since the last frame.
+    Rect TextExtent(const Text& text, const CanvasDrawItem& item, Rect px, uint64_t fingerprint);
     void Flush() { batch_.Flush(renderer_); }
 
     SDL_Renderer* renderer_;
@@ -66,7 +83,15 @@ class CanvasPainter {
     CanvasMapping map_;
     double time_ = 0;
     bool clipOn_ = false;
+    size_t itemsDrawn_ = 0;
+    struct KnownExtent {
+        uint64_t fingerprint;
+        Rect extent;
+    };
+    std::unordered_map<const Graphic*, KnownExtent> extents_, extentsNow_;
     SDL_Rect clip_{};
+    bool baseClipOn_ = false;
+    SDL_Rect baseClip_{};
 };
 
 }  // namespace mb

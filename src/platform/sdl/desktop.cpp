@@ -26,10 +26,6 @@ struct SdlLifetime {
     }
 };
 
-// How long a minimised, hidden or unfocused window sleeps between looks at the event queue.
-constexpr int MINIMISED_WAIT_MS = 250;
-constexpr int UNFOCUSED_WAIT_MS = 100;
-
 class Stopwatch {
   public:
     Stopwatch() : frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
@@ -66,32 +62,65 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
     SdlLifetime sdl;
     DesktopWindow window;
     if (!OpenGameWindow(sdl, window, width, height)) return 1;
+    const double windowOpen = clock.Seconds();
     WindowSizes sizes = window.Sizes();
 
     SessionOptions sessionOptions = options;
     sessionOptions.headless = false;
     sessionOptions.screenWidth = sizes.pixelWidth;
     sessionOptions.screenHeight = sizes.pixelHeight;
-    // Asked before the game registers its clips, so they are rendered playable.
-    SceneSetup withSound = [&setup](Engine& e) {
+    // Asked before the game registers its clips: they are rendered playable only when there is
+    // a device to play them on. Closed by hand before the session goes (it plays the session's
+    // sounds).
+    SdlAudio audio;
+    const bool sound = audio.OpenDevice();
+    SceneSetup withSound = [&setup, sound](Engine& e) {
         auto& clips = e.Module<AudioClips>();
-        clips.withSamples = true;
+        clips.withSamples = sound;
         clips.sampleRate = SdlAudio::CLIP_SAMPLE_RATE;
         if (setup) setup(e);
     };
     GameSession session(sessionOptions, withSound);
     Engine& engine = session.GetEngine();
     Screen& screen = engine.Module<Screen>();
+    const double gameBuilt = clock.Seconds();
 
     Renderer renderer(window.Renderer());
+    // A kept frame is a render target, which costs the GL drivers tens of megabytes; they draw
+    // whole frames (still none when nothing changed).
+    renderer.KeepFrame(window.RendererName() == "software");
+    FrameStats stats;
+    bool showStats = options.stats.overlay;
+    if (std::string error;
+        !options.stats.csvFile.empty() && !stats.OpenCsv(options.stats.csvFile, error))
+        Log("desktop: no frame statistics file: {}", error);
     bool presented = false;
+    // Set when the picture on screen may be gone (exposed, resized, dimmed): the next frame
+    // presents even when nothing in the game changed.
+    bool mustPresent = true;
+    bool presentedThisFrame = false;
     engine.renderHook = [&] {
-        renderer.DrawFrame(engine, screen.width, screen.height);
+        const double drawStart = clock.Seconds();
+        // The overlay's figures change every frame, so it needs every frame shown.
+        if (mustPresent || showStats) {
+            renderer.DrawFrame(engine, screen.width, screen.height);
+            presentedThisFrame = true;
+        } else {
+            presentedThisFrame = renderer.DrawFrameIfChanged(engine, screen.width, screen.height);
+        }
+        if (!presentedThisFrame) return;
+        mustPresent = false;
+        if (showStats) renderer.DrawStatsOverlay(stats.Last(), screen.width, screen.height);
+        stats.NoteDraw((clock.Seconds() - drawStart) * 1000, renderer.WorldTriangles(),
+                       renderer.Draws());
         SDL_RenderPresent(window.Renderer());
         if (!presented) {
             presented = true;
-            Log("desktop: first frame presented {:.0f} ms after start ({}{}, {}x{})",
-                (clock.Seconds() - started) * 1000, window.RendererName(),
+            const double now = clock.Seconds();
+            Log("desktop: first frame presented {:.0f} ms after start (window {:.0f}, game "
+                "{:.0f}, first frame {:.0f} ms; {}{}, {}x{})",
+                (now - started) * 1000, (windowOpen - started) * 1000,
+                (gameBuilt - windowOpen) * 1000, (now - gameBuilt) * 1000, window.RendererName(),
                 window.PresentWaitsForVsync() ? ", vsync" : "", screen.width, screen.height);
         }
     };
@@ -99,13 +128,25 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
     DesktopInput input(engine);
     input.SetSizes(sizes.windowWidth, sizes.windowHeight, sizes.pixelWidth, sizes.pixelHeight);
 
-    SdlAudio audio;
-    audio.Open(engine.Module<AudioSystem>());
+    audio.Attach(engine.Module<AudioSystem>());
 
     FramePacer pacer(window.PresentWaitsForVsync());
     double last = clock.Seconds();
+    double logicMs = -1;  // of the frame before; none yet, or it was followed by a pause
+    bool csvFailed = false;
+    // After a pause the game goes on from where it stood, and the pause is no frame interval.
+    auto restartTiming = [&] {
+        last = clock.Seconds();
+        logicMs = -1;
+        pacer.Reset();
+    };
+    bool exposed = false;  // the window's picture has to be drawn again
     bool running = true;
     auto dispatch = [&](const SDL_Event& event) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
+            exposed = true;
+        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
+            renderer.DropKeptPictures();
         switch (input.Handle(event)) {
             case DesktopInput::Action::Quit:
                 running = false;
@@ -113,19 +154,24 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
             case DesktopInput::Action::ToggleFullscreen:
                 window.ToggleFullscreen();
                 break;
+            case DesktopInput::Action::ToggleStats:
+                showStats = !showStats;
+                break;
             case DesktopInput::Action::None:
                 break;
         }
     };
 
+    bool pausedShown = false;  // the dimmed picture of the standing game is on screen
     while (running) {
         SDL_Event event;
         if (input.Paused()) {
-            // Nothing to show: sleep until the window comes back instead of spinning.
-            if (SDL_WaitEventTimeout(&event, MINIMISED_WAIT_MS)) dispatch(event);
+            // Minimised or hidden: nothing to show and nothing runs, so sleep until the window
+            // system has news instead of waking on a timer.
+            if (SDL_WaitEvent(&event)) dispatch(event);
             while (running && SDL_PollEvent(&event)) dispatch(event);
-            last = clock.Seconds();
-            pacer.Reset();
+            pausedShown = false;
+            restartTiming();
             continue;
         }
         while (running && SDL_PollEvent(&event)) dispatch(event);
@@ -138,25 +184,50 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
             input.SetSizes(sizes.windowWidth, sizes.windowHeight, sizes.pixelWidth,
                            sizes.pixelHeight);
             screen.SetSize(sizes.pixelWidth, sizes.pixelHeight);
+            exposed = true;
         }
+        if (exposed) mustPresent = true;
 
-        double frameStart = clock.Seconds();
-        session.Frame(static_cast<float>(frameStart - last));
-        last = frameStart;
-
-        // Without focus the game stands still: its last frame shows dimmed and silent, and the
-        // loop waits on the event queue instead of spinning.
-        const bool standing = !engine.HasFocus();
-        audio.SetPaused(standing);
-        if (standing) {
-            renderer.DrawFrame(engine, screen.width, screen.height);
-            renderer.DrawPausedMark(screen.width, screen.height);
-            SDL_RenderPresent(window.Renderer());
-            if (SDL_WaitEventTimeout(&event, UNFOCUSED_WAIT_MS)) dispatch(event);
-            pacer.Reset();
+        // Without focus the game stands still: its last frame shows dimmed and silent, drawn
+        // once and again only when the window system lost the picture, and the loop sleeps on
+        // the event queue.
+        if (!engine.HasFocus()) {
+            audio.SetPaused(true);
+            if (!pausedShown || exposed) {
+                renderer.DrawFrame(engine, screen.width, screen.height);
+                renderer.DrawPausedMark(screen.width, screen.height);
+                SDL_RenderPresent(window.Renderer());
+                pausedShown = true;
+                exposed = false;
+            }
+            mustPresent = true;  // the dimmed picture is on screen
+            if (SDL_WaitEvent(&event)) dispatch(event);
+            restartTiming();
             continue;
         }
+        pausedShown = false;
+        exposed = false;
+        audio.SetPaused(false);
 
+        const double frameStart = clock.Seconds();
+        if (logicMs >= 0 && !stats.Record((frameStart - last) * 1000, logicMs) && !csvFailed) {
+            csvFailed = true;
+            Log("desktop: the frame statistics file could not be written");
+        }
+        presentedThisFrame = false;
+        session.Frame(static_cast<float>(frameStart - last));
+        last = frameStart;
+        logicMs = (clock.Seconds() - frameStart) * 1000 - stats.Pending().drawMs;
+
+        if (!presentedThisFrame) {
+            // Nothing changed on screen, so no present paced the loop: sleep on the event queue
+            // until the next frame is due, waking at once for input.
+            pacer.Reset();
+            const double due = frameStart + FramePacer::CAP_INTERVAL - clock.Seconds();
+            if (due > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(due * 1000) + 1))
+                dispatch(event);
+            continue;
+        }
         double wait = pacer.AfterPresent(clock.Seconds());
         if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
     }
@@ -185,9 +256,16 @@ int RunDesktopScript(const SessionOptions& options, const SceneSetup& setup,
     Renderer renderer(window.Renderer());
     PlayDriver driver(scriptOptions, setup, std::cout, std::cerr);
     driver.SetScreenshotter(screenshot);
+    const Stopwatch clock;
     driver.SetFrameHook([&](Engine& engine) -> std::optional<std::string> {
         const Screen& screen = engine.Module<Screen>();
+        const double drawStart = clock.Seconds();
         renderer.DrawFrame(engine, screen.width, screen.height);
+        FrameStats& stats = driver.Stats();
+        if (options.stats.overlay)
+            renderer.DrawStatsOverlay(stats.Last(), screen.width, screen.height);
+        stats.NoteDraw((clock.Seconds() - drawStart) * 1000, renderer.WorldTriangles(),
+                       renderer.Draws());
         SDL_RenderPresent(window.Renderer());
         // The queue is drained so the window stays responsive; only a close is acted on, the
         // script being the one source of input.

@@ -189,6 +189,9 @@ DesktopInput::Action DesktopInput::Handle(const SDL_Event& event) {
                 case SDL_SCANCODE_F11:
                     if (!event.key.repeat) return Action::ToggleFullscreen;
                     break;
+                case SDL_SCANCODE_F3:
+                    if (!event.key.repeat) return Action::ToggleStats;
+                    break;
                 default:
                     break;
             }

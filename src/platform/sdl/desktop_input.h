@@ -1,7 +1,7 @@
 // Turns SDL events into the engine's input and application events: mouse and first finger into
 // the Input module's single pointer (screen pixels, origin bottom-left), keys (Enter and Space
 // held, Tab, Shift+Tab, arrows) and text, focus and minimise into OnApplicationFocus, and tells the
-// window loop about quit and full-screen requests.
+// window loop about quit, full-screen (F11) and statistics (F3) requests.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@ namespace mb {
 
 class DesktopInput {
   public:
-    enum class Action { None, Quit, ToggleFullscreen };
+    enum class Action { None, Quit, ToggleFullscreen, ToggleStats };
 
     explicit DesktopInput(Engine& engine) : engine_(engine) {}
 

@@ -1,9 +1,11 @@
 #include "platform/sdl/render_ads.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "platform/ads/ad_networks.h"
+#include "platform/sdl/frame_damage.h"
 
 namespace mb {
 
@@ -33,6 +35,32 @@ void AdPainter::Label(const std::string& text, Rect reference, int size, Color c
     place.box = {px.x, px.y, px.width, px.height};
     place.scale = map_.scale;
     text_.DrawRuns({&run, 1}, place, alignment);
+}
+
+bool AdPainter::Showing(Engine& engine) {
+    Ads* ads = engine.GetModule<Ads>();
+    if (!ads) return false;
+    for (AdNetwork* network : {&ads->NetworkA(), &ads->NetworkB()}) {
+        const std::optional<BannerState>& banner = network->Banner();
+        if (banner && banner->loaded && banner->visible) return true;
+    }
+    return ads->ActiveOverlay().has_value();
+}
+
+uint64_t AdPainter::Look(Engine& engine) {
+    if (!Showing(engine)) return 0;
+    Ads& ads = engine.Module<Ads>();
+    Fingerprint f;
+    for (AdNetwork* network : {&ads.NetworkA(), &ads.NetworkB()}) {
+        const std::optional<BannerState>& banner = network->Banner();
+        if (!banner || !banner->loaded || !banner->visible) continue;
+        f.Add(network->Name()).Add(banner->placement).Add(banner->position);
+    }
+    if (const std::optional<AdOverlay> overlay = ads.ActiveOverlay()) {
+        f.Add(overlay->kind).Add(overlay->network).Add(overlay->placement).Add(overlay->canClose);
+        f.Add(static_cast<int>(std::ceil(std::max(overlay->secondsLeft, 0.0f))));
+    }
+    return f.value;
 }
 
 bool AdPainter::Paint(Engine& engine, const CanvasMapping& mapping) {

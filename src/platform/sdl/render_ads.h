@@ -26,6 +26,11 @@ class AdPainter {
 
     // Draws banners, then the overlay if one is up. Returns whether anything was drawn.
     bool Paint(Engine& engine, const CanvasMapping& mapping);
+    // Whether Paint would draw anything now.
+    static bool Showing(Engine& engine);
+    // What Paint would draw now, as a fingerprint: 0 when nothing, the same while the banner and
+    // the overlay's countdown stay as they are.
+    static uint64_t Look(Engine& engine);
 
   private:
     void Label(const std::string& text, Rect reference, int size, Color color, bool bold,

@@ -28,6 +28,9 @@ class TextureCache {
     // Drops entries whose Texture has died; call once a frame.
     void Sweep();
     size_t Size() const { return entries_.size(); }
+    // Size, format and a sample of the bytes: cheap enough for every frame. A change of content
+    // makes the texture again.
+    static uint64_t Signature(const Texture& texture);
 
   private:
     struct Entry {
@@ -39,8 +42,6 @@ class TextureCache {
         uint64_t lastUsed = 0;
     };
     SDL_Texture* Make(const Texture& texture, int& width, int& height);
-    // Size, format and a sample of the bytes: cheap enough for every frame.
-    static uint64_t Signature(const Texture& texture);
 
     SDL_Renderer* renderer_;
     std::unordered_map<const Texture*, Entry> entries_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/appearance.h"
 #include "platform/engine/camera.h"
@@ -9,6 +10,7 @@
 #include "platform/sdl/canvas_painter.h"
 #include "platform/sdl/render_raster.h"
 #include "platform/sdl/render_shapes.h"
+#include "platform/sdl/renderer.h"
 
 namespace mb {
 
@@ -98,6 +100,19 @@ Color SkyHorizon(Color bg) {
 WorldPainter::~WorldPainter() {
     for (SDL_Texture* t : sprites_)
         if (t) SDL_DestroyTexture(t);
+    DropBackdrop();
+}
+
+void WorldPainter::SetBackdropCaching(bool on) {
+    cacheBackdrop_ = on;
+    if (!on) DropBackdrop();
+}
+
+void WorldPainter::DropBackdrop() {
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
+    backdrop_ = nullptr;
+    backdropWidth_ = backdropHeight_ = 0;
+    backdropGround_.clear();
 }
 
 SDL_Texture* WorldPainter::SpriteTexture(SDL_Renderer* renderer, int which) {
@@ -121,7 +136,16 @@ SDL_Texture* WorldPainter::SpriteTexture(SDL_Renderer* renderer, int which) {
 }
 
 void WorldPainter::Paint(SDL_Renderer* renderer, Engine& engine, int width, int height) {
+    Prepare(engine, width, height, nullptr);
+    Draw(renderer);
+}
+
+void WorldPainter::Prepare(Engine& engine, int width, int height, FrameDamage* damage) {
     drawn_ = 0;
+    tris_.clear();
+    passes_.clear();
+    width_ = width;
+    height_ = height;
     const std::vector<Camera*> cameras = Camera::AllCameras(engine);
     if (cameras.empty()) return;
 
@@ -131,7 +155,6 @@ void WorldPainter::Paint(SDL_Renderer* renderer, Engine& engine, int width, int 
         for (auto& root : scene->Roots()) Gather(*root);
     for (auto& root : engine.PersistentScene().Roots()) Gather(*root);
 
-    bool first = true;
     for (Camera* camera : cameras) {
         ViewSetup s;
         s.view = camera->ViewMatrix();
@@ -148,14 +171,87 @@ void WorldPainter::Paint(SDL_Renderer* renderer, Engine& engine, int width, int 
         s.farZ = std::max(camera->farClip, s.nearZ + 1e-3f);
         s.sunView = ApplyVector(s.view, SUN_DIRECTION.Normalized());
         s.upView = ApplyVector(s.view, {0, 1, 0});
-        if (first) DrawSky(renderer, *camera, s);
-        first = false;
-
-        tris_.clear();
+        Pass pass;
+        pass.begin = tris_.size();
+        pass.first = passes_.empty();
+        if (pass.first) sky_ = SkyOf(*camera, s);
         for (const MeshRenderer* r : renderers_) AddMesh(s, *r);
         for (const ParticleSystem* p : particles_) AddParticles(s, *p);
-        Submit(renderer);
+        pass.end = tris_.size();
+        Sort(pass.begin, pass.end);
+        if (damage) Describe(*damage, pass, passes_.size());
+        passes_.push_back(pass);
     }
+    drawn_ = tris_.size();
+    if (damage) {
+        const Sky& k = sky_;
+        Fingerprint sky;
+        sky.Add(k.top.r).Add(k.top.g).Add(k.top.b).Add(k.bottom.r).Add(k.bottom.g).Add(k.bottom.b);
+        sky.Add(k.horizon).Add(k.x0).Add(k.y0).Add(k.x1).Add(k.y1);
+        damage->Add(HashBytes("sky", 3), sky.value, {0, 0, width, height});
+    }
+}
+
+// Each source's triangles (added one after another) as one piece: where they lie and what they
+// are, in the order they are drawn within the camera.
+void WorldPainter::Describe(FrameDamage& damage, const Pass& pass, size_t camera) const {
+    size_t i = pass.begin;
+    while (i < pass.end) {
+        const void* source = tris_[i].source;
+        const bool sprite = tris_[i].sprite != NO_SPRITE;
+        Fingerprint f;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (;
+             i < pass.end && tris_[i].source == source && (tris_[i].sprite != NO_SPRITE) == sprite;
+             ++i) {
+            const Tri& t = tris_[i];
+            if (t.sprite != NO_SPRITE) {
+                f.Add(t.sprite).Add(t.dst).Add(t.v[0].color).Add(t.layer).Add(t.depth);
+                x0 = std::min(x0, t.dst.x);
+                y0 = std::min(y0, t.dst.y);
+                x1 = std::max(x1, t.dst.x + t.dst.w);
+                y1 = std::max(y1, t.dst.y + t.dst.h);
+            } else {
+                f.Add(t.v).Add(t.layer).Add(t.blend).Add(t.objectDepth).Add(t.depth);
+                f.Add(t.groundTop).Add(t.groundArea);
+                for (const SDL_Vertex& v : t.v) {
+                    x0 = std::min(x0, v.position.x);
+                    y0 = std::min(y0, v.position.y);
+                    x1 = std::max(x1, v.position.x);
+                    y1 = std::max(y1, v.position.y);
+                }
+            }
+        }
+        Fingerprint key;
+        key.Add(camera).Add(source).Add(sprite);
+        // Sprites are scaled copies: never drawn cut.
+        damage.Add(key.value, f.value, PixelBox::Around(x0, y0, x1, y1), sprite);
+    }
+}
+
+void WorldPainter::Draw(SDL_Renderer* renderer, const PixelBox* box) {
+    drawCalls_ = 0;
+    backdropReused_ = false;
+    for (const Pass& pass : passes_) {
+        const size_t from =
+            pass.first ? pass.begin + PaintBackdrop(renderer, sky_, width_, height_) : pass.begin;
+        Submit(renderer, from, pass.end, box);
+    }
+}
+
+bool WorldPainter::Outside(const Tri& t, const PixelBox& box) {
+    float x0, y0, x1, y1;
+    if (t.sprite != NO_SPRITE) {
+        x0 = t.dst.x, y0 = t.dst.y, x1 = t.dst.x + t.dst.w, y1 = t.dst.y + t.dst.h;
+    } else {
+        x0 = std::min({t.v[0].position.x, t.v[1].position.x, t.v[2].position.x});
+        x1 = std::max({t.v[0].position.x, t.v[1].position.x, t.v[2].position.x});
+        y0 = std::min({t.v[0].position.y, t.v[1].position.y, t.v[2].position.y});
+        y1 = std::max({t.v[0].position.y, t.v[1].position.y, t.v[2].position.y});
+    }
+    // A pixel of slack: the clip, not this test, decides the pixels at the edge.
+    return x1 < static_cast<float>(box.x0) - 1 || y1 < static_cast<float>(box.y0) - 1 ||
+           x0 > static_cast<float>(box.x1) + 1 || y0 > static_cast<float>(box.y1) + 1;
 }
 
 void WorldPainter::Gather(GameObject& object) {
@@ -170,9 +266,10 @@ void WorldPainter::Gather(GameObject& object) {
     for (auto& child : object.Children()) Gather(*child);
 }
 
-void WorldPainter::DrawSky(SDL_Renderer* renderer, const Camera& camera, const ViewSetup& s) {
-    const SDL_Color top = ToSdlColor(SkyTop(camera.backgroundColor));
-    const SDL_Color bottom = ToSdlColor(SkyHorizon(camera.backgroundColor));
+WorldPainter::Sky WorldPainter::SkyOf(const Camera& camera, const ViewSetup& s) {
+    Sky sky;
+    sky.top = ToSdlColor(SkyTop(camera.backgroundColor));
+    sky.bottom = ToSdlColor(SkyHorizon(camera.backgroundColor));
     // The gradient ends at the horizon: where a level look past the camera meets the screen.
     float horizon = s.height;
     const Vec3 f = camera.GetTransform().Forward();
@@ -180,12 +277,20 @@ void WorldPainter::DrawSky(SDL_Renderer* renderer, const Camera& camera, const V
     const Vec3 v = ApplyVector(s.view, level);
     if (level.SqrLength() > 0.5f && v.z > 1e-3f)
         horizon = (1 - v.y / (v.z * s.ky)) * 0.5f * s.height;
-    horizon = std::clamp(horizon, 0.2f * s.height, s.height);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    sky.horizon = std::clamp(horizon, 0.2f * s.height, s.height);
     // Whole pixels covering the view's area.
-    const int x0 = static_cast<int>(std::floor(s.left)), y0 = static_cast<int>(std::floor(s.top));
-    const int x1 = static_cast<int>(std::ceil(s.left + s.width));
-    const int y1Area = static_cast<int>(std::ceil(s.top + s.height));
+    sky.x0 = static_cast<int>(std::floor(s.left));
+    sky.y0 = static_cast<int>(std::floor(s.top));
+    sky.x1 = static_cast<int>(std::ceil(s.left + s.width));
+    sky.y1 = static_cast<int>(std::ceil(s.top + s.height));
+    return sky;
+}
+
+void WorldPainter::DrawSky(SDL_Renderer* renderer, const Sky& sky) {
+    const SDL_Color top = sky.top, bottom = sky.bottom;
+    const float horizon = sky.horizon;
+    const int x0 = sky.x0, y0 = sky.y0, x1 = sky.x1, y1Area = sky.y1;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     // Bands of plain fills: far cheaper than a blended gradient on the software renderer.
     int y = y0;
     for (int i = 0; i < SKY_BANDS; ++i) {
@@ -205,6 +310,7 @@ void WorldPainter::DrawSky(SDL_Renderer* renderer, const Camera& camera, const V
 // --- Meshes ---
 
 void WorldPainter::AddMesh(const ViewSetup& s, const MeshRenderer& r) {
+    source_ = &r;
     if (r.color.a <= 0.002f) return;
     const Mesh& mesh = meshes_.Get(r);
     if (mesh.positions.empty()) return;
@@ -232,7 +338,7 @@ void WorldPainter::AddMesh(const ViewSetup& s, const MeshRenderer& r) {
         const float fade = 1 - wMin.y / SHADOW_FADE_HEIGHT;
         AddShadow(s, {(wMin.x + wMax.x) * 0.5f, 0, (wMin.z + wMax.z) * 0.5f},
                   {(wMax.x - wMin.x) * 0.5f, (wMax.z - wMin.z) * 0.5f},
-                  SHADOW_ALPHA * fade * Clamp01(r.color.a));
+                  SHADOW_ALPHA * fade * Clamp01(r.color.a), &r);
     }
     for (bool o : outside)
         if (o) return;
@@ -264,7 +370,8 @@ void WorldPainter::AddMesh(const ViewSetup& s, const MeshRenderer& r) {
     }
 }
 
-void WorldPainter::AddShadow(const ViewSetup& s, Vec3 centre, Vec2 radii, float alpha) {
+void WorldPainter::AddShadow(const ViewSetup& s, Vec3 centre, Vec2 radii, float alpha,
+                             const void* source) {
     if (alpha <= 0.01f) return;
     // A soft blob on the ground; seen without roll, the ground ellipse is an upright one on screen.
     const Vec3 c = Apply(s.view, {centre.x, 0, centre.z});
@@ -279,6 +386,7 @@ void WorldPainter::AddShadow(const ViewSetup& s, Vec3 centre, Vec2 radii, float 
     if (rx < 0.5f || bottom - top < 0.5f) return;
     Tri t{};
     t.sprite = SHADOW_BLOB;
+    t.source = source;
     t.dst = {pc.x - rx, top, 2 * rx, bottom - top};
     t.v[0].color = {255, 255, 255, static_cast<Uint8>(std::lround(Clamp01(alpha) * 255))};
     t.objectDepth = t.depth = c.z;
@@ -308,6 +416,7 @@ void WorldPainter::AddParticles(const ViewSetup& s, const ParticleSystem& system
         // A disc facing the camera, sorted with the see-through triangles.
         Tri t{};
         t.sprite = PARTICLE_DISC;
+        t.source = &system;
         t.dst = {c.x - radius, c.y - radius, 2 * radius, 2 * radius};
         t.v[0].color = ToSdlColor(p.color);
         t.objectDepth = t.depth = v.z;
@@ -317,7 +426,7 @@ void WorldPainter::AddParticles(const ViewSetup& s, const ParticleSystem& system
     }
 }
 
-// --- Clipping, sorting, drawing ---
+// --- Clipping ---
 
 namespace {
 
@@ -389,6 +498,7 @@ void WorldPainter::AddViewTriangle(const ViewSetup& s, const ClipVertex (&v)[3],
         t.groundTop = layer == GROUND ? groundTop_ : 0;
         t.groundArea = layer == GROUND ? groundArea_ : 0;
         t.sprite = NO_SPRITE;
+        t.source = source_;
         t.blend = layer == SHADOW || layer == CLEAR || t.v[0].color.a < 255 ||
                   t.v[1].color.a < 255 || t.v[2].color.a < 255;
         if (!t.blend) Widen(t.v);
@@ -396,22 +506,107 @@ void WorldPainter::AddViewTriangle(const ViewSetup& s, const ClipVertex (&v)[3],
     }
 }
 
-void WorldPainter::Submit(SDL_Renderer* renderer) {
-    order_.resize(tris_.size());
-    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
-        const Tri &x = tris_[a], &y = tris_[b];
+// --- Sky and ground, kept ---
+
+bool WorldPainter::BackdropStillHolds(const Sky& sky, size_t groundCount, int width,
+                                      int height) const {
+    if (!backdrop_ || backdropWidth_ != width || backdropHeight_ != height ||
+        !(backdropSky_ == sky) || backdropGround_.size() != groundCount * 3)
+        return false;
+    for (size_t i = 0; i < groundCount; ++i) {
+        const Tri& t = tris_[order_[i]];
+        if (std::memcmp(t.v, &backdropGround_[i * 3], sizeof t.v) != 0) return false;
+    }
+    return true;
+}
+
+size_t WorldPainter::PaintBackdrop(SDL_Renderer* renderer, const Sky& sky, int width, int height) {
+    // Ground triangles sort first and are never sprites.
+    const size_t end = passes_.empty() ? 0 : passes_[0].end;
+    size_t ground = 0;
+    while (ground < end && tris_[order_[ground]].layer == GROUND) ++ground;
+    if (!cacheBackdrop_ || !SDL_RenderTargetSupported(renderer)) {
+        DrawSky(renderer, sky);
+        Submit(renderer, 0, ground);
+        return ground;
+    }
+    if (BackdropStillHolds(sky, ground, width, height)) {
+        backdropReused_ = true;
+    } else {
+        if (!backdrop_ || backdropWidth_ != width || backdropHeight_ != height) {
+            DropBackdrop();
+            backdrop_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, width, height);
+            if (!backdrop_) {
+                cacheBackdrop_ = false;  // no memory for it: draw them every frame
+                DrawSky(renderer, sky);
+                Submit(renderer, 0, ground);
+                return ground;
+            }
+            SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(backdrop_, SDL_ScaleModeNearest);
+            backdropWidth_ = width;
+            backdropHeight_ = height;
+        }
+        // Switching targets drops the clip rect: the frame's is put back after.
+        SDL_Texture* target = SDL_GetRenderTarget(renderer);
+        const bool clipped = SDL_RenderIsClipEnabled(renderer);
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer, &clip);
+        SDL_SetRenderTarget(renderer, backdrop_);
+        // What the frame holds before the world: the letterbox colour.
+        const SDL_Color bar = ToSdlColor(LETTERBOX_COLOR);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, bar.r, bar.g, bar.b, 255);
+        SDL_RenderClear(renderer);
+        DrawSky(renderer, sky);
+        Submit(renderer, 0, ground);
+        SDL_SetRenderTarget(renderer, target);
+        SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+        backdropSky_ = sky;
+        backdropGround_.clear();
+        for (size_t i = 0; i < ground; ++i) {
+            const Tri& t = tris_[order_[i]];
+            backdropGround_.insert(backdropGround_.end(), std::begin(t.v), std::end(t.v));
+        }
+    }
+    SDL_RenderCopy(renderer, backdrop_, nullptr, nullptr);
+    ++drawCalls_;
+    return ground;
+}
+
+// --- Sorting and drawing ---
+
+void WorldPainter::Sort(size_t begin, size_t end) {
+    // Sorted as compact keys rather than through indices into the triangles: the comparisons
+    // then stay in cache. Larger areas and depths go first, hence the negations.
+    keys_.resize(end - begin);
+    for (size_t k = 0; k < keys_.size(); ++k) {
+        const uint32_t i = static_cast<uint32_t>(begin + k);
+        const Tri& t = tris_[i];
+        keys_[k] = {t.layer, t.groundTop, -t.groundArea, -t.objectDepth, -t.depth, i};
+    }
+    std::sort(keys_.begin(), keys_.end(), [](const SortKey& x, const SortKey& y) {
         if (x.layer != y.layer) return x.layer < y.layer;
         if (x.groundTop != y.groundTop) return x.groundTop < y.groundTop;
-        if (x.groundArea != y.groundArea) return x.groundArea > y.groundArea;
-        if (x.objectDepth != y.objectDepth) return x.objectDepth > y.objectDepth;
-        if (x.depth != y.depth) return x.depth > y.depth;  // far first
-        return a < b;
+        if (x.groundArea != y.groundArea) return x.groundArea < y.groundArea;
+        if (x.objectDepth != y.objectDepth) return x.objectDepth < y.objectDepth;
+        if (x.depth != y.depth) return x.depth < y.depth;
+        return x.index < y.index;
     });
+    order_.resize(end);
+    for (size_t k = 0; k < keys_.size(); ++k) order_[begin + k] = keys_[k].index;
+}
+
+void WorldPainter::Submit(SDL_Renderer* renderer, size_t from, size_t to, const PixelBox* box) {
     // One draw call per run of triangles that share a blend mode; sprites between them.
-    size_t i = 0;
-    while (i < order_.size()) {
+    size_t i = from;
+    while (i < to) {
         const Tri& first = tris_[order_[i]];
+        if (box && Outside(first, *box)) {
+            ++i;
+            continue;
+        }
         if (first.sprite != NO_SPRITE) {
             SDL_Texture* tex = SpriteTexture(renderer, first.sprite);
             if (tex) {
@@ -419,23 +614,25 @@ void WorldPainter::Submit(SDL_Renderer* renderer) {
                 if (first.sprite == PARTICLE_DISC) SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(tex, c.a);
                 SDL_RenderCopyF(renderer, tex, nullptr, &first.dst);
+                ++drawCalls_;
             }
             ++i;
             continue;
         }
         const bool blend = first.blend;
         vertices_.clear();
-        while (i < order_.size() && tris_[order_[i]].sprite == NO_SPRITE &&
-               tris_[order_[i]].blend == blend) {
+        while (i < to && tris_[order_[i]].sprite == NO_SPRITE && tris_[order_[i]].blend == blend) {
             const Tri& t = tris_[order_[i]];
-            vertices_.insert(vertices_.end(), std::begin(t.v), std::end(t.v));
+            if (!box || !Outside(t, *box))
+                vertices_.insert(vertices_.end(), std::begin(t.v), std::end(t.v));
             ++i;
         }
+        if (vertices_.empty()) continue;
         SDL_SetRenderDrawBlendMode(renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                            nullptr, 0);
+        ++drawCalls_;
     }
-    drawn_ += tris_.size();
 }
 
 }  // namespace mb

@@ -5,6 +5,11 @@
 // layer whole objects sort by the depth of their bounds' centre and then by triangle depth, so a
 // part laid on a bigger one (a door on a barn, a patch on a cow) stays on top of it; meshes that
 // cut deep into each other can still show through.
+//
+// The sky and the ground layer of the first camera come first in every frame and rarely change,
+// so they are kept in a texture the size of the target and copied while they stay the same (same
+// size, sky and ground triangles to the bit); everything else is drawn over that copy. The copy
+// is the same picture a full redraw makes.
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +19,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/math.h"
+#include "platform/sdl/frame_damage.h"
 #include "platform/sdl/mesh_builder.h"
 
 namespace mb {
@@ -45,7 +51,21 @@ class WorldPainter {
     // canvas over the canvas's letterbox only); the first camera lays the sky, later ones draw
     // over it.
     void Paint(SDL_Renderer* renderer, Engine& engine, int pixelWidth, int pixelHeight);
+    // Paint in two steps: Prepare builds and sorts every camera's triangles (and describes each
+    // object's share to `damage`, when given); Draw sends them, and may be called again, under
+    // another clip rect, for the same frame.
+    void Prepare(Engine& engine, int pixelWidth, int pixelHeight, FrameDamage* damage);
+    // With `box`, what lies wholly outside it is not sent at all (the clip would drop it anyway).
+    void Draw(SDL_Renderer* renderer, const PixelBox* box = nullptr);
+    // Off: the sky and the ground are drawn every frame (to compare with the kept picture).
+    void SetBackdropCaching(bool on);
+    // Forgets the kept picture, e.g. when the renderer lost its textures.
+    void DropBackdrop();
+    // Whether the last Paint copied the kept picture instead of drawing sky and ground.
+    bool BackdropReused() const { return backdropReused_; }
     size_t TrianglesDrawn() const { return drawn_; }
+    // Geometry batches and sprite blits the last Paint sent to the renderer.
+    size_t DrawCalls() const { return drawCalls_; }
 
   private:
     enum Layer : uint8_t { GROUND = 0, SHADOW = 1, SOLID = 2, CLEAR = 3 };
@@ -60,6 +80,12 @@ class WorldPainter {
         float groundTop, groundArea;  // ground layer only
         Layer layer;
         bool blend;
+        const void* source;  // the mesh renderer or particle system it comes from
+    };
+    // One camera's triangles, [begin, end) of tris_ and of order_.
+    struct Pass {
+        size_t begin = 0, end = 0;
+        bool first = false;  // lays the sky
     };
     struct ViewSetup {
         Mat4 view;
@@ -73,16 +99,38 @@ class WorldPainter {
         Vec3 p;
         SDL_Color c;
     };
+    // The sky's bands over the whole pixels of a view's area.
+    struct Sky {
+        SDL_Color top{}, bottom{};
+        float horizon = 0;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool operator==(const Sky& o) const {
+            auto same = [](SDL_Color a, SDL_Color b) {
+                return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+            };
+            return same(top, o.top) && same(bottom, o.bottom) && horizon == o.horizon &&
+                   x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1;
+        }
+    };
 
-    void DrawSky(SDL_Renderer* renderer, const Camera& camera, const ViewSetup& s);
+    static Sky SkyOf(const Camera& camera, const ViewSetup& s);
+    static void DrawSky(SDL_Renderer* renderer, const Sky& sky);
+    // Sky and ground layer of the first camera, from the kept picture when it still holds.
+    // Returns how many of the sorted triangles that drew.
+    size_t PaintBackdrop(SDL_Renderer* renderer, const Sky& sky, int width, int height);
+    bool BackdropStillHolds(const Sky& sky, size_t groundCount, int width, int height) const;
     void Gather(GameObject& object);
     void AddMesh(const ViewSetup& s, const MeshRenderer& renderer);
-    void AddShadow(const ViewSetup& s, Vec3 centre, Vec2 radii, float alpha);
+    void AddShadow(const ViewSetup& s, Vec3 centre, Vec2 radii, float alpha, const void* source);
+    void Describe(FrameDamage& damage, const Pass& pass, size_t camera) const;
     void AddParticles(const ViewSetup& s, const ParticleSystem& system);
     // Clips a view-space triangle to the view volume and adds what is left.
     void AddViewTriangle(const ViewSetup& s, const ClipVertex (&v)[3], float objectDepth,
                          float depth, Layer layer);
-    void Submit(SDL_Renderer* renderer);
+    void Sort(size_t begin, size_t end);
+    // Draws sorted triangles [from, to).
+    void Submit(SDL_Renderer* renderer, size_t from, size_t to, const PixelBox* box = nullptr);
+    static bool Outside(const Tri& t, const PixelBox& box);
     static Vec2 Project(const ViewSetup& s, Vec3 view);
     SDL_Texture* SpriteTexture(SDL_Renderer* renderer, int which);
 
@@ -90,13 +138,33 @@ class WorldPainter {
     std::vector<const MeshRenderer*> renderers_;
     std::vector<const ParticleSystem*> particles_;
     std::vector<Tri> tris_;
+    // Sort order of a triangle: layer, then the ground's height and area, then depths (far
+    // first), then the order added.
+    struct SortKey {
+        uint8_t layer;
+        float groundTop, groundArea, objectDepth, depth;  // area and depths negated
+        uint32_t index;
+    };
+    std::vector<SortKey> keys_;
     std::vector<uint32_t> order_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<Vec3> viewPositions_;
     std::vector<ClipVertex> poly_, tmp_;
     SDL_Texture* sprites_[SPRITE_COUNT] = {};
     size_t drawn_ = 0;
+    size_t drawCalls_ = 0;
+    // The kept sky and ground, and what they were drawn from.
+    bool cacheBackdrop_ = true;
+    bool backdropReused_ = false;
+    SDL_Texture* backdrop_ = nullptr;
+    int backdropWidth_ = 0, backdropHeight_ = 0;
+    Sky backdropSky_;
+    std::vector<SDL_Vertex> backdropGround_;
     float groundTop_ = 0, groundArea_ = 0;  // of the mesh being added
+    const void* source_ = nullptr;          // of the triangles being added
+    std::vector<Pass> passes_;
+    Sky sky_;  // of the first camera
+    int width_ = 0, height_ = 0;
 };
 
 }  // namespace mb

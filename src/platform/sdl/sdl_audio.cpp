@@ -11,6 +11,19 @@
 namespace mb {
 
 bool SdlAudio::Open(AudioSystem& system) {
+    if (!OpenDevice()) return false;
+    Attach(system);
+    return true;
+}
+
+void SdlAudio::Attach(AudioSystem& system) {
+    if (device_ == 0) return;
+    SDL_LockAudioDevice(device_);
+    system_ = &system;
+    SDL_UnlockAudioDevice(device_);
+}
+
+bool SdlAudio::OpenDevice() {
     Close();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log("desktop: no sound ({})", SDL_GetError());
@@ -33,7 +46,6 @@ bool SdlAudio::Open(AudioSystem& system) {
     want.callback = &SdlAudio::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    system_ = &system;
     // SDL converts to whatever the device wants, so the mixer always sees this exact format.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {

@@ -23,6 +23,10 @@ class SdlAudio {
     // Starts SDL's audio subsystem and plays `system` until Close. The system must outlive the
     // device. False (with one log line) when there is no device to play on.
     bool Open(AudioSystem& system);
+    // The same in two steps, so a game can ask whether there is a device before it renders its
+    // clips: the device plays silence until Attach gives it the system.
+    bool OpenDevice();
+    void Attach(AudioSystem& system);
     // Stops the callback; after this returns the system is no longer touched.
     void Close();
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include "platform/engine/log.h"
 #include "platform/sdl/render_shapes.h"
@@ -14,11 +13,16 @@ namespace mb {
 
 namespace {
 
+// The whole file in one read: fonts are over a megabyte.
 bool ReadFile(const char* path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(out.data()), size);
+    return in.gcount() == size;
 }
 
 // Length in bytes of the UTF-8 sequence starting with `lead` (1 for stray bytes).
@@ -346,6 +350,12 @@ const TextPainter::TextureEntry* TextPainter::Texture(const TextSegment& seg) {
 }
 
 TextLayout TextPainter::Draw(const Text& text, const TextPlacement& place) {
+    TextLayout layout = Arrange(text, place);
+    DrawLayout(layout, place);
+    return layout;
+}
+
+TextLayout TextPainter::Arrange(const Text& text, const TextPlacement& place) {
     const std::vector<TextRun>& parsed = text.Runs();
     // An empty text still has a line (where an input field's caret stands).
     const int size = text.ScaledFontSize();
@@ -363,7 +373,6 @@ TextLayout TextPainter::Draw(const Text& text, const TextPlacement& place) {
         }
         if (!layout.fits) layout = Layout(runs, place, least, text.lineSpacing, text.alignment);
     }
-    DrawLayout(layout, place);
     return layout;
 }
 

@@ -65,6 +65,8 @@ class TextPainter {
 
     // Lays out the text component's runs (best fit included) and draws them.
     TextLayout Draw(const Text& text, const TextPlacement& place);
+    // The layout Draw would draw, without drawing.
+    TextLayout Arrange(const Text& text, const TextPlacement& place);
     // Draws runs laid out at their own sizes.
     TextLayout DrawRuns(std::span<const TextRun> runs, const TextPlacement& place,
                         TextAnchor alignment, float lineSpacing = 1);

@@ -229,6 +229,8 @@ TEST_F(DesktopInputTest, KeysTextAndRequests) {
 
     EXPECT_EQ(desktop.Handle(Key(SDL_SCANCODE_F11)), Action::ToggleFullscreen);
     EXPECT_EQ(desktop.Handle(Key(SDL_SCANCODE_F11, true)), Action::None);
+    EXPECT_EQ(desktop.Handle(Key(SDL_SCANCODE_F3)), Action::ToggleStats);
+    EXPECT_EQ(desktop.Handle(Key(SDL_SCANCODE_F3, true)), Action::None);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_EQ(desktop.Handle(quit), Action::Quit);
