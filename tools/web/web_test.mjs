@@ -359,21 +359,35 @@ async function remindersAsNotifications() {
     await page.waitForTimeout(500);
     const permission = await page.evaluate(() => Notification.permission);
     await hidePage(page);
+    // As in a really hidden tab, the page gets no animation frames (held until it shows again).
+    await page.evaluate(() => {
+      const real = window.requestAnimationFrame;
+      window.meadowbyHeldFrames = [];
+      window.requestAnimationFrame = (f) => window.meadowbyHeldFrames.push(f);
+      window.meadowbyReleaseFrames = () => {
+        window.requestAnimationFrame = real;
+        window.meadowbyHeldFrames.forEach((f) => real(f));
+      };
+    });
     await page.waitForTimeout(500);
     await page.evaluate(() => (window.meadowbyClockShift = 31 * 60 * 1000));
     await page.waitForTimeout(2500);
     const shown = await page.evaluate(() => window.meadowbyNotified);
+    const framesHeld = await page.evaluate(() => window.meadowbyHeldFrames.length);
     const said = page.log.filter((l) => /reminder shown by the browser/.test(l));
     const errors = page.log.filter((l) => /page error|Aborted/.test(l));
     if (allowed) {
       check("a reminder due while the page is hidden is a browser notification",
-        permission === "granted" && JSON.stringify(shown) ===
+        permission === "granted" && framesHeld === 1 && JSON.stringify(shown) ===
           JSON.stringify(["Meadowby: Don't forget your garden."]) && said.length === 1 &&
           errors.length === 0,
-        `permission ${permission}, shown ${JSON.stringify(shown)}, log:\n${page.log.join("\n")}`);
+        `permission ${permission}, frames held ${framesHeld}, shown ${JSON.stringify(shown)}, log:\n${page.log.join("\n")}`);
     } else {
-      await page.evaluate(() => Object.defineProperty(document, "hidden", { value: false }));
-      await page.evaluate(() => document.dispatchEvent(new Event("visibilitychange")));
+      await page.evaluate(() => {
+        Object.defineProperty(document, "hidden", { value: false });
+        document.dispatchEvent(new Event("visibilitychange"));
+        window.meadowbyReleaseFrames();
+      });
       await page.waitForTimeout(800);
       await page.screenshot({ path: path.join(shots, "web_reminders_refused.png") });
       check("refused, reminders show nothing and the game plays on",
