@@ -6,6 +6,9 @@ set(fonts /usr/share/fonts/truetype/dejavu)
 set(web_link_options -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0 -sFETCH=1 -sFORCE_FILESYSTEM=1
   -lidbfs.js -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency]
   -sENVIRONMENT=web
+  # WebGL extensions are enabled only when asked for (SDL's renderer asks for none): enabling
+  # every one at the context's creation cost about 40 ms of the first frame.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   # SDL's audio calls these from its own JavaScript; the port build would have asked for them
   # (listed in a file: a '$' does not survive CMake and the shell).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/sdl_library_funcs.json)

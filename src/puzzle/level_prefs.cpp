@@ -1,8 +1,9 @@
 #include "puzzle/level_prefs.h"
 
-#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/number_text.h"
 
 namespace mb {
 
@@ -15,10 +16,9 @@ std::optional<Cell> ParseBoardPosition(std::string_view text) {
     if (comma == std::string_view::npos) return std::nullopt;
     // The numbers are written as floating-point text; only whole numbers name a cell.
     const auto number = [](std::string_view part) -> std::optional<int> {
-        double value = 0;
-        const char* end = part.data() + part.size();
-        auto [ptr, ec] = std::from_chars(part.data(), end, value);
-        if (ec != std::errc() || ptr != end || part.empty()) return std::nullopt;
+        const std::optional<double> read = ParseNumberText<double>(part);
+        if (!read) return std::nullopt;
+        const double value = *read;
         if (!std::isfinite(value) || std::abs(value) > 1e6 || value != std::round(value)) {
             return std::nullopt;
         }

@@ -6,6 +6,7 @@
 //   on the canvas, also leaves the same store;
 // - a record saved in the page survives reloads, played by script and by touch;
 // - a browser that refuses storage still plays, from memory, and says so on screen;
+// - reminders due while the page is hidden become browser notifications where allowed, else none;
 // - the web client keeps its size and time limits in the browser;
 // - the download (gzip) and the first frame are measured against a bare SDL2 page.
 // Screenshots go to NATIVE_BUILD_DIR/shots/web/. Ends with "N passed, N failed".
@@ -131,6 +132,14 @@ async function hidePage(page) {
 }
 
 // --- Parity: every scenario plays the same in the page as headless ---
+// The files the scripts read beside them ("web URL FILE"), handed to the page (base64 by name).
+function scriptFiles(dir, scripts) {
+  const files = {};
+  for (const file of scripts)
+    for (const m of fs.readFileSync(file, "utf8").matchAll(/^web \S+ (\S+)/gm))
+      files[m[1]] = fs.readFileSync(path.join(path.dirname(file), m[1])).toString("base64");
+  return files;
+}
 async function parity() {
   const dir = path.join(root, "tests/scenarios");
   const scripts = [];
@@ -138,8 +147,10 @@ async function parity() {
     for (const f of fs.readdirSync(path.join(dir, sub)).sort())
       if (f.endsWith(".play")) scripts.push(path.join(dir, sub, f));
   const queue = [...scripts];
+  const files = scriptFiles(dir, scripts);
   async function worker() {
     const context = await browser.newContext(PHONE);
+    await context.addInitScript((f) => (window.meadowbyScriptFiles = f), files);
     let page = await openPage(context);
     for (let file; (file = queue.shift()); ) {
       const name = path.relative(dir, file);
@@ -288,7 +299,9 @@ async function reloads() {
 }
 
 // --- Every side scene reached by touch from the games form (pictures to look at) ---
-const SIDE_SCENES = { coop: [116, 350], farm: [276, 350], egg: [116, 490], xo: [196, 615] };
+const SIDE_SCENES = {
+  coop: [116, 350], farm: [276, 350], egg: [116, 490], puzzle: [276, 490], xo: [196, 615],
+};
 // A cow with fun to spend (the games ask for it) and the rating already answered.
 const READY_TO_PLAY = "set Pref_Rating int 2\nset Pref_Fun_Percent int 80\n";
 async function sideScenesByTouch() {
@@ -311,6 +324,79 @@ async function sideScenesByTouch() {
   }
   check("the side scenes open by touch without a script error", errors.length === 0,
         errors.join("\n"));
+}
+
+// --- Reminders as the browser's notifications, where the player allows them ---
+// The page's clock is moved past the first reminder (the garden, 30 minutes after leaving) and
+// the browser's Notification is watched.
+function watchReminders() {
+  const realNow = Date.now.bind(Date);
+  window.meadowbyClockShift = 0;
+  Date.now = () => realNow() + window.meadowbyClockShift;
+  window.meadowbyNotified = [];
+  const Real = window.Notification;
+  if (!Real) return;
+  function Watched(title, options) {
+    const made = new Real(title, options);
+    window.meadowbyNotified.push(`${title}: ${options && options.body}`);
+    return made;
+  }
+  Object.defineProperty(Watched, "permission", { get: () => Real.permission });
+  Watched.requestPermission = (...args) => Real.requestPermission(...args);
+  window.Notification = Watched;
+}
+async function remindersAsNotifications() {
+  for (const allowed of [true, false]) {
+    const context = await browser.newContext({ ...PHONE, permissions: allowed ? ["notifications"] : [] });
+    await context.addInitScript(watchReminders);
+    const page = await openPage(context);
+    await playInPage(page, READY_TO_PLAY, "&keep=1");
+    await storageSettled(page);
+    await page.goto(`${base}/meadowby.html`);
+    await waitForLine(page, "log", /first frame presented/, 30000);
+    await page.waitForTimeout(1000);
+    await page.touchscreen.tap(196, 300);  // the sky: the touch that may ask for the permission
+    await page.waitForTimeout(500);
+    const permission = await page.evaluate(() => Notification.permission);
+    await hidePage(page);
+    // As in a really hidden tab, the page gets no animation frames (held until it shows again).
+    await page.evaluate(() => {
+      const real = window.requestAnimationFrame;
+      window.meadowbyHeldFrames = [];
+      window.requestAnimationFrame = (f) => window.meadowbyHeldFrames.push(f);
+      window.meadowbyReleaseFrames = () => {
+        window.requestAnimationFrame = real;
+        window.meadowbyHeldFrames.forEach((f) => real(f));
+      };
+    });
+    await page.waitForTimeout(500);
+    await page.evaluate(() => (window.meadowbyClockShift = 31 * 60 * 1000));
+    await page.waitForTimeout(2500);
+    const shown = await page.evaluate(() => window.meadowbyNotified);
+    const framesHeld = await page.evaluate(() => window.meadowbyHeldFrames.length);
+    const said = page.log.filter((l) => /reminder shown by the browser/.test(l));
+    const errors = page.log.filter((l) => /page error|Aborted/.test(l));
+    if (allowed) {
+      check("a reminder due while the page is hidden is a browser notification",
+        permission === "granted" && framesHeld === 1 && JSON.stringify(shown) ===
+          JSON.stringify(["Meadowby: Don't forget your garden."]) && said.length === 1 &&
+          errors.length === 0,
+        `permission ${permission}, frames held ${framesHeld}, shown ${JSON.stringify(shown)}, log:\n${page.log.join("\n")}`);
+    } else {
+      await page.evaluate(() => {
+        Object.defineProperty(document, "hidden", { value: false });
+        document.dispatchEvent(new Event("visibilitychange"));
+        window.meadowbyReleaseFrames();
+      });
+      await page.waitForTimeout(800);
+      await page.screenshot({ path: path.join(shots, "web_reminders_refused.png") });
+      check("refused, reminders show nothing and the game plays on",
+        permission !== "granted" && shown.length === 0 && said.length === 0 &&
+          errors.length === 0,
+        `permission ${permission}, shown ${JSON.stringify(shown)}, errors ${errors.join("\n")}`);
+    }
+    await context.close();
+  }
 }
 
 // --- A browser without storage ---
@@ -391,6 +477,7 @@ try {
   await storeParity();
   await reloads();
   await sideScenesByTouch();
+  await remindersAsNotifications();
   await refusedStorage();
   await webClient();
   if (!process.env.MEADOWBY_WEB_SKIP_MEASURE) await measure();

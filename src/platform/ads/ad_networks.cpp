@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 
 #include "platform/engine/log.h"
+#include "platform/engine/number_text.h"
 
 namespace mb {
 
@@ -346,11 +346,8 @@ std::string RunAdsCommand(Ads& ads, const std::vector<std::string>& w) {
     }
     if (w.size() != 3) return usage;
     if (w[1] == "late") {
-        float seconds = -1;
-        auto [end, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), seconds);
-        if (ec != std::errc() || end != w[2].data() + w[2].size() || !(seconds >= 0) ||
-            seconds > 3600)
-            return "ads late takes 0 to 3600 seconds";
+        const float seconds = ParseNumberText<float>(w[2]).value_or(-1);
+        if (!(seconds >= 0) || seconds > 3600) return "ads late takes 0 to 3600 seconds";
         ads.NetworkA().SetLoadDelay(seconds);
         ads.NetworkB().SetLoadDelay(seconds);
         return {};

@@ -4,11 +4,11 @@
 #include <sodium.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <ctime>
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "platform/engine/number_text.h"
 
 namespace mb {
 
@@ -89,11 +89,7 @@ void MoveKeyAside(const fs::path& file) {
 template <class T>
 std::optional<T> Number(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
-    T value{};
-    const char* end = text->data() + text->size();
-    auto [ptr, ec] = std::from_chars(text->data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
+    return ParseNumberText<T>(*text);
 }
 
 }  // namespace
@@ -193,15 +189,11 @@ void EncryptedStore::SetInt(std::string_view key, int value) {
 }
 
 void EncryptedStore::SetFloat(std::string_view key, float value) {
-    char text[64];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    Seal(key, TYPE_FLOAT, std::string_view(text, static_cast<size_t>(end - text)));
+    Seal(key, TYPE_FLOAT, FloatText(value));
 }
 
 void EncryptedStore::SetDouble(std::string_view key, double value) {
-    char text[64];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    Seal(key, TYPE_DOUBLE, std::string_view(text, static_cast<size_t>(end - text)));
+    Seal(key, TYPE_DOUBLE, FloatText(value));
 }
 
 void EncryptedStore::SetString(std::string_view key, std::string_view value) {

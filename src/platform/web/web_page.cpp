@@ -1,6 +1,7 @@
 // The game in a browser page: one GameSession on the canvas, its frames paced by the browser.
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <iostream>
@@ -11,12 +12,14 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
 #include "platform/engine/screen.h"
 #include "platform/sdl/desktop_input.h"
 #include "platform/sdl/desktop_window.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/web/web_frontend.h"
+#include "platform/web/web_notifier.h"
 
 namespace mb {
 
@@ -35,6 +38,8 @@ class WebPage {
           renderer_(window.Renderer()),
           input_(engine_) {
         input_.SetSizes(sizes.windowWidth, sizes.windowHeight, sizes.pixelWidth, sizes.pixelHeight);
+        engine_.Module<Notifications>().SetPresenter(
+            [](const Notification& n) { ShowWebNotification(n); });
         last_ = emscripten_get_now() / 1000;
     }
 
@@ -51,9 +56,7 @@ class WebPage {
             input_.SetSizes(now.windowWidth, now.windowHeight, now.pixelWidth, now.pixelHeight);
             screen.SetSize(now.pixelWidth, now.pixelHeight);
         }
-        const double now = emscripten_get_now() / 1000;
-        session_.Frame(static_cast<float>(now - last_));
-        last_ = now;
+        Advance();
         renderer_.DrawFrame(engine_, screen.width, screen.height);
         const bool standing = !engine_.HasFocus();
         if (standing) renderer_.DrawPausedMark(screen.width, screen.height);
@@ -74,12 +77,27 @@ class WebPage {
         event.type = SDL_WINDOWEVENT;
         event.window.event = visible ? SDL_WINDOWEVENT_SHOWN : SDL_WINDOWEVENT_HIDDEN;
         Dispatch(event);
-        if (visible) last_ = emscripten_get_now() / 1000;
+        // A hidden page gets no animation frames, but its reminders still fall due: a timer
+        // (the browser runs it at least once a minute) keeps the standing session going.
+        if (hiddenTimer_) emscripten_clear_interval(*hiddenTimer_);
+        hiddenTimer_.reset();
+        if (visible) {
+            last_ = emscripten_get_now() / 1000;
+        } else {
+            hiddenTimer_ = emscripten_set_interval(
+                [](void* page) { static_cast<WebPage*>(page)->Advance(); }, 1000, this);
+        }
     }
 
     void PressBack() { backPressed_ = true; }
 
   private:
+    void Advance() {
+        const double now = emscripten_get_now() / 1000;
+        session_.Frame(static_cast<float>(now - last_));
+        last_ = now;
+    }
+
     static SessionOptions SessionOptionsFor(SessionOptions options, WindowSizes sizes) {
         options.headless = false;
         options.screenWidth = sizes.pixelWidth;
@@ -121,6 +139,7 @@ class WebPage {
     bool presented_ = false;
     bool backPressed_ = false;
     double last_ = 0;
+    std::optional<long> hiddenTimer_;
 };
 
 WebPage* thePage = nullptr;

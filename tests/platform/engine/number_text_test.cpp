@@ -1,4 +1,5 @@
-// The strtod reading the browser build uses for floats reads what from_chars reads on the desktop.
+// The strtod reading and snprintf writing the browser build uses for floats agree with from_chars
+// and to_chars on the desktop.
 #include "platform/engine/number_text.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,10 @@ std::optional<T> WithFromChars(const std::string& s) {
 }
 
 TEST(NumberText, StrtodReadsFloatsAsFromCharsDoes) {
-    const char* cases[] = {"0",    "1.5", "-2.25", ".5",    "5.",     "1e3",    "-1E-2", "inf",
-                           "-inf", "nan", "",      "-",     "+1",     " 1",     "1 ",    "1e",
-                           "0x10", "abc", "1.2.3", "1e999", "-1e999", "3.4e39", "1,5",   "\t2"};
+    const char* cases[] = {"0",      "1.5",    "-2.25", ".5",    "5.",     "1e3",    "-1E-2", "inf",
+                           "-inf",   "nan",    "",      "-",     "+1",     " 1",     "1 ",    "1e",
+                           "0x10",   "abc",    "1.2.3", "1e999", "-1e999", "3.4e39", "1,5",   "\t2",
+                           "5e-324", "1e-400", "1e-40", "1e-50", "-4e-320"};
     for (const char* text : cases) {
         SCOPED_TRACE(std::string("\"") + text + "\"");
         const auto d = ParseFloatText<double>(text), dRef = WithFromChars<double>(text);
@@ -35,6 +37,34 @@ TEST(NumberText, StrtodReadsFloatsAsFromCharsDoes) {
             EXPECT_EQ(*f, *fRef);
         }
     }
+}
+
+template <class T>
+void ExpectPrintedTextReadsBack(T v) {
+    const std::string printed = PrintFloatText(v);
+    SCOPED_TRACE(printed);
+    const auto back = WithFromChars<T>(printed);
+    ASSERT_TRUE(back.has_value());
+    if (std::isnan(v)) {
+        EXPECT_TRUE(std::isnan(*back));
+    } else {
+        EXPECT_EQ(*back, v);
+        EXPECT_LE(printed.size(), FloatText(v).size() + 4);  // no longer than needed
+    }
+}
+
+TEST(NumberText, PrintedFloatsReadBackExactly) {
+    const double cases[] = {0.0,           -0.0,     0.1,       1.0 / 3, 100,
+                            -2.5,          1e20,     1e-300,    5e-324,  1.7976931348623157e308,
+                            123456789.125, INFINITY, -INFINITY, NAN};
+    for (const double d : cases) {
+        ExpectPrintedTextReadsBack(d);
+        ExpectPrintedTextReadsBack(static_cast<float>(d));
+    }
+    ExpectPrintedTextReadsBack(std::numeric_limits<float>::denorm_min());
+    ExpectPrintedTextReadsBack(std::nextafter(1.0f, 2.0f));
+    EXPECT_EQ(PrintFloatText(0.1f), "0.1");
+    EXPECT_EQ(PrintFloatText(-2.5), "-2.5");
 }
 
 }  // namespace
