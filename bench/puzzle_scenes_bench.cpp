@@ -1,7 +1,7 @@
 // The puzzle's board scene headless on the largest level: building the scene (its cells, tray and
 // pieces from the level and the saved board), and one frame while a piece is dragged across the
-// board (the snap test, the slot highlight and the scene's other steps); and one frame of the
-// world map once all its drifting hexagons are out.
+// board (the snap test, the slot highlight and the scene's other steps), a piece picked up with
+// the keys and put back; and one frame of the world map once all its drifting hexagons are out.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "bench_session.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/input.h"
+#include "platform/engine/keyboard_focus.h"
 #include "platform/runner/game_session.h"
 #include "puzzle/puzzle_play.h"
 #include "puzzle/pz_board_controller.h"
@@ -67,6 +68,29 @@ void BM_PuzzleBoardSceneDragFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PuzzleBoardSceneDragFrame)->Unit(benchmark::kMicrosecond);
+
+// Picked up with the keys (every place the piece fits is found then) and put back: two frames.
+void BM_PuzzleBoardSceneKeyPickUpAndBack(benchmark::State& state) {
+    BoardRun run;
+    Engine& engine = run.GetEngine();
+    KeyboardFocus& focus = engine.Module<KeyboardFocus>();
+    Input& input = engine.Module<Input>();
+    for (int i = 0; i < 200 && !(focus.Focused() && focus.Focused()->Name() == "Piece_0"); ++i) {
+        input.QueueKey(KeyCode::Tab);
+        run.session->Frame(FRAME);
+    }
+    if (!focus.Focused() || focus.Focused()->Name() != "Piece_0") {
+        state.SkipWithError("no piece focused");
+        return;
+    }
+    for (auto _ : state) {
+        input.QueueKey(KeyCode::Return);
+        run.session->Frame(FRAME);
+        input.QueueKey(KeyCode::Back);
+        run.session->Frame(FRAME);
+    }
+}
+BENCHMARK(BM_PuzzleBoardSceneKeyPickUpAndBack)->Unit(benchmark::kMicrosecond);
 
 void BM_PuzzleWorldMapFrame(benchmark::State& state) {
     BoardRun run;

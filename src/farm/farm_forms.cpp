@@ -48,8 +48,15 @@ void Finish(FormParts& parts) {
                        {.openSeconds = 0.3f, .closeSeconds = 0.25f, .destroySeconds = 0.05f});
 }
 
-Text& Title(GameObject& panel, float width, float top, std::string_view text) {
-    return AddText(panel, "Title", {40, top - 130, width - 80, 110}, text, 60, INK, true);
+// A form's title; beside a close button in the top corner it keeps clear of it on both sides,
+// and at large text it shrinks to fit rather than run under the button.
+Text& Title(GameObject& panel, float width, float top, std::string_view text,
+            bool closeButton = false) {
+    const float inset = closeButton ? 150 : 40;
+    Text& t =
+        AddText(panel, "Title", {inset, top - 130, width - 2 * inset, 110}, text, 60, INK, true);
+    t.bestFit = true;
+    return t;
 }
 
 void BuildGoHome(GameObject& root) {
@@ -65,7 +72,7 @@ void BuildGoHome(GameObject& root) {
 void BuildPlantVegetables(GameObject& root) {
     FormParts parts = ui_kit::BeginForm(root, {980, 1400});
     GameObject& panel = *parts.panel;
-    Title(panel, 980, 1400, "Sow a vegetable");
+    Title(panel, 980, 1400, "Sow a vegetable", true);
     FormComponents& c = *parts.components;
     for (int v = 0; v < MainPrefsFarm::PLANTS_COUNT; ++v) {
         const float y = 1120 - v * 150.0f;
@@ -92,7 +99,7 @@ void BuildFarmShop(GameObject& root) {
     constexpr float HEIGHT = 1260;
     FormParts parts = ui_kit::BeginForm(root, {980, HEIGHT});
     GameObject& panel = *parts.panel;
-    Title(panel, 980, HEIGHT, "Sell the harvest");
+    Title(panel, 980, HEIGHT, "Sell the harvest", true);
     FormComponents& c = *parts.components;
     std::vector<Handle<Text>> counts, prices;
     for (int v = 0; v < MainPrefsFarm::PLANTS_COUNT; ++v) {

@@ -15,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/event_system.h"
 #include "platform/engine/input.h"
+#include "platform/engine/keyboard_focus.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/runtime.h"
@@ -159,6 +160,15 @@ void GameManagerFarm::PointerStep(float dt) {
             }
             longClickTimerStart = false;
             timerLongClick = 0;
+        }
+    }
+    // The keyboard's long press: Delete on a focused plot.
+    if (input.KeyDown(KeyCode::Delete) && events.CurrentSelected() == nullptr) {
+        const KeyboardFocus& focus = engine.Module<KeyboardFocus>();
+        const GameObject* focused = focus.RingShown() ? focus.Focused() : nullptr;
+        if (focused && StartsWith(focused->Name(), F::BUTTON_PLANT_CLICK_)) {
+            GetId(focused->Name());
+            ShowFormDeletePlant();
         }
     }
     if (SwipeDetector* swipe = GetGameObject().GetComponent<SwipeDetector>()) {

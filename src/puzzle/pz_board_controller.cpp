@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/input.h"
+#include "platform/engine/keyboard_focus.h"
 #include "platform/engine/log.h"
 #include "platform/engine/observables.h"
 #include "platform/engine/runtime.h"
@@ -192,6 +193,10 @@ void PZBoardController::BuildPieces() {
             tile.GetComponent<RectTransform>()->anchoredPosition = TileOffset(p, i);
             AddImage(tile, "Shine", {18, 40, 48, 24}, "rounded", Color{1, 1, 1, 0.28f});
         }
+        const Handle<PZBoardController> self(this);
+        node.AddComponent<FocusTarget>().onPress = [self, id = p.id]() {
+            if (PZBoardController* c = self.Get()) c->KeyPickUp(id);
+        };
         pieces_.emplace_back(&node);
         PlacePiece(p.id, false);
     }
@@ -251,7 +256,7 @@ void PZBoardController::Update() {
             if (s == PieceStatus::OnBottom || s == PieceStatus::OnBoard) BeginDrag(id, down);
         }
     }
-    if (dragging_ < 0) return;
+    if (dragging_ < 0 || byKeys_) return;
     Drag(finger);
     if (in.PointerUp() || !in.PointerHeld()) EndDrag();
 }
@@ -290,6 +295,8 @@ void PZBoardController::Drag(Vec2 finger) {
 void PZBoardController::EndDrag() {
     const int id = dragging_;
     dragging_ = -1;
+    if (byKeys_) GetEngine().Module<KeyboardFocus>().Release();
+    byKeys_ = false;
     Highlight({});
     const bool onBoard = play_->Board().Drop(id);
     PZSound::Play(GetEngine(), onBoard ? PZSoundKind::OnBoard : PZSoundKind::OnBottom);
@@ -303,6 +310,85 @@ void PZBoardController::EndDrag() {
     // A half-done board survives a kill.
     play_->SavePrefs(GetEngine());
     PuzzlePrefs::Of(GetEngine()).Save();
+}
+
+void PZBoardController::KeyPickUp(int id) {
+    Engine& engine = GetEngine();
+    const PZDialogController* dialogs = PZDialogController::instance.Get();
+    if (!play_ || dragging_ >= 0 || !engine.Module<PZGameState>().canPlay ||
+        (dialogs && dialogs->IsDialogShowing()))
+        return;
+    const PieceStatus status = play_->Board().Piece(id).status;
+    if (status != PieceStatus::OnBottom && status != PieceStatus::OnBoard) return;
+    GameObject* node = pieces_[static_cast<size_t>(id)].Get();
+    if (!node) return;
+    const Vec2 from = node->GetComponent<RectTransform>()->anchoredPosition;
+    BeginDrag(id, from);
+    byKeys_ = true;
+    // Every place the drop itself would snap to with the centre tile right on a slot.
+    keySpots_.clear();
+    const float worldPerUnit = HexBoard::WORLD_PER_BOARD_UNIT * boardScale_;
+    for (const BoardCell& c : play_->Board().Cells())
+        if (!c.blocked &&
+            !play_->Board().CheckMatch(id, HexGrid::CellCentre(c.cell), worldPerUnit).empty())
+            keySpots_.push_back(c.cell);
+    const Handle<PZBoardController> self(this);
+    engine.Module<KeyboardFocus>().Grab(*node, [self](KeyCode key) {
+        if (PZBoardController* c = self.Get()) c->KeyCarry(key);
+    });
+    if (keySpots_.empty()) {
+        KeyCarry(KeyCode::Back);  // nowhere it fits: straight back
+        return;
+    }
+    // It starts at the place nearest to where it lay.
+    size_t nearest = 0;
+    for (size_t i = 1; i < keySpots_.size(); ++i)
+        if ((CellPoint(keySpots_[i]) - from).Length() <
+            (CellPoint(keySpots_[nearest]) - from).Length())
+            nearest = i;
+    KeyCarryTo(nearest);
+}
+
+void PZBoardController::KeyCarryTo(size_t spot) {
+    keySpot_ = spot;
+    GameObject* node = pieces_[static_cast<size_t>(dragging_)].Get();
+    if (!node) return;
+    const Vec2 at = CellPoint(keySpots_[spot]);
+    node->GetComponent<RectTransform>()->anchoredPosition = at;
+    Highlight(play_->Board().CheckMatch(dragging_, BoardPoint(at),
+                                        HexBoard::WORLD_PER_BOARD_UNIT * boardScale_));
+}
+
+void PZBoardController::KeyCarry(KeyCode key) {
+    if (dragging_ < 0 || !byKeys_) return;
+    const size_t n = keySpots_.size();
+    switch (key) {
+        case KeyCode::Return:
+        case KeyCode::Space:
+            EndDrag();
+            return;
+        case KeyCode::Back: {
+            // No place matches far off the board, so the drop sends it to the tray.
+            play_->Board().CheckMatch(dragging_, {1e6f, 1e6f});
+            if (PZDialogController* d = PZDialogController::instance.Get()) d->TakeBackKey();
+            EndDrag();
+            return;
+        }
+        case KeyCode::Tab:
+            if (n) KeyCarryTo((keySpot_ + 1) % n);
+            return;
+        case KeyCode::BackTab:
+            if (n) KeyCarryTo((keySpot_ + n - 1) % n);
+            return;
+        default: {
+            std::vector<Vec2> points;
+            for (Cell c : keySpots_) points.push_back(CellPoint(c));
+            if (const std::optional<size_t> next =
+                    KeyboardFocus::NearestThatWay(points, keySpot_, key))
+                KeyCarryTo(*next);
+            return;
+        }
+    }
 }
 
 void PZBoardController::Highlight(const std::vector<Cell>& cells) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/game_switcher_operations.h"
+#include "platform/engine/input.h"
 #include "puzzle/puzzle_play.h"
 #include "puzzle/pz_scene_root.h"
 
@@ -71,6 +72,10 @@ class PZBoardController : public PZBaseController {
     void Drag(Vec2 finger);
     void SeeThrough(GameObject& piece, bool held);
     void EndDrag();
+    // Carrying with the keys: the piece visits only the board places where it fits.
+    void KeyPickUp(int id);
+    void KeyCarry(KeyCode key);
+    void KeyCarryTo(size_t spot);
     void Highlight(const std::vector<Cell>& cells);
     void OnComplete();
     void FadeTiles();
@@ -83,6 +88,9 @@ class PZBoardController : public PZBaseController {
     Vec2 boardMid_, trayMid_;
     int dragging_ = -1;
     Vec2 dragOffset_;
+    bool byKeys_ = false;
+    std::vector<Cell> keySpots_;  // centre cells where the carried piece fits
+    size_t keySpot_ = 0;
     bool completing_ = false;
 };
 

@@ -96,6 +96,11 @@ void CharacterControllerPlay::Processing() {
         Steer(input.PointerPosition().x >= screenCenter, 1.0f);
         return;
     }
+    // A held arrow is a finger held on that half of the screen.
+    if (input.KeyHeld(KeyCode::Left) != input.KeyHeld(KeyCode::Right)) {
+        Steer(input.KeyHeld(KeyCode::Right), 1.0f);
+        return;
+    }
     SetDestination(tranformUp);
     if (Animator* a = animatorCow.Get(); a && IsEndPlayingAnimation()) PlayAnimation(*a, UP);
 }

@@ -1,9 +1,12 @@
-// The egg scene's interface: turning by drags (buttons included), the climbing camera, the "+1",
-// the back form, and the physics each scene runs with.
+// The egg scene's interface: turning by drags (buttons included) and held arrows, the climbing
+// camera, the "+1", the back form, and the physics each scene runs with.
 #include "egg_fixture.h"
 
+#include <utility>
 #include "egg/camera_controller_egg.h"
 #include "egg/player_settings.h"
+#include "egg/rotate_level_egg.h"
+
 #include "platform/engine/animator.h"
 #include "ui/forms_manager.h"
 
@@ -30,6 +33,25 @@ TEST_F(EggInterfaceTest, APressThatStartsOnAButtonStillTurnsTheStack) {
     In().QueuePointerUp({on.x + 100, on.y});
     Frames(1);
     EXPECT_NEAR(Wrap(StackYaw() - before), -30, 1e-3f);  // kept after letting go
+}
+
+TEST_F(EggInterfaceTest, AHeldArrowTurnsTheStackAsASteadyDragThatWayAndStopsOnRelease) {
+    StartEgg(0);
+    constexpr int FRAMES = 10;
+    for (const auto& [key, way] :
+         {std::pair{KeyCode::Left, 1.0f}, std::pair{KeyCode::Right, -1.0f}}) {
+        SCOPED_TRACE(way);
+        const float before = StackYaw();
+        In().QueueKeyHold(key);
+        Frames(FRAMES);
+        In().QueueKeyRelease(key);
+        Frames(1);
+        const float perFrame = RotateLevelEgg::KEY_DRAG_SPEED * engine.DeltaTime() * 0.3f;
+        EXPECT_NEAR(Wrap(StackYaw() - before), way * perFrame * FRAMES, perFrame * 1.01f);
+        const float after = StackYaw();
+        Frames(5);
+        EXPECT_NEAR(StackYaw(), after, 1e-4f);
+    }
 }
 
 TEST_F(EggInterfaceTest, TheTurnIsMeasuredFromWhereTheDragBegan) {

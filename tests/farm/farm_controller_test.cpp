@@ -1,6 +1,10 @@
 // The farm's controller through the scene: harvests, selling, the well, the plots' levels, the
-// coin balance, the camera pages and swipes, and the long press that opens the delete form.
+// coin balance, the camera pages and swipes, and the long press (or the Delete key) that opens
+// the delete form.
 #include "farm_fixture.h"
+
+#include "platform/engine/input.h"
+#include "platform/engine/keyboard_focus.h"
 
 namespace mb {
 namespace {
@@ -292,6 +296,31 @@ TEST_P(FarmHoldTest, HoldingAPlantOpensTheDeleteFormAfterOneAndAHalfSeconds) {
 INSTANTIATE_TEST_SUITE_P(Holds, FarmHoldTest,
                          ::testing::Values(HoldCase{0.5, false}, HoldCase{1.4, false},
                                            HoldCase{1.6, true}, HoldCase{3.0, true}));
+
+TEST_F(FarmTest, DeleteOnAFocusedPlantOpensTheDeleteFormForThatPlotAndNowhereElse) {
+    StorePlot(1, Plants::Onions, START.AddSeconds(-2));
+    StorePlot(2, Plants::Onions, START.AddSeconds(-2));
+    StartFarm();
+    // Tab until `name` has the keyboard focus (false when it never comes).
+    auto focusByTab = [this](std::string_view name) {
+        const KeyboardFocus& focus = engine.Module<KeyboardFocus>();
+        for (int i = 0; i < 40; ++i) {
+            In().QueueKey(KeyCode::Tab);
+            Frames(1);
+            if (focus.Focused() && focus.Focused()->Name() == name) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(focusByTab("Button_Farm_Shop"));
+    In().QueueKey(KeyCode::Delete);
+    Frames(2);
+    EXPECT_FALSE(FormOpen(FormsManagerFarm::FORM_DELETE_PLANT));
+    ASSERT_TRUE(focusByTab("Button_Plant_Click_2"));
+    In().QueueKey(KeyCode::Delete);
+    Frames(2);
+    EXPECT_TRUE(FormOpen(FormsManagerFarm::FORM_DELETE_PLANT));
+    EXPECT_EQ(Farm().CurrentClickedItemId, 2);
+}
 
 struct DeleteCase {
     int coins;

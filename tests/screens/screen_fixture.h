@@ -21,7 +21,7 @@
 namespace mb {
 
 // One screen: int store values written before the start, the presses that open it ("back" is
-// the back key) and the form object it shows.
+// the back key, "wait" lets a scene load) and the form object it shows.
 struct ScreenCase {
     std::string name;
     std::vector<std::pair<std::string, int>> prefs;
@@ -97,7 +97,9 @@ class ScreenTest : public MainSceneTest, public ::testing::WithParamInterface<Sc
         StartScene();
         Seconds(0.6);
         for (const std::string& press : c.presses) {
-            if (press == "back") {
+            if (press == "wait") {
+                Seconds(1.5);
+            } else if (press == "back") {
                 In().QueueBackKey();
                 Frames(1);
             } else {

@@ -1,10 +1,15 @@
 // Every text on screen fits its box as the painter lays it out (best fit included): no line
 // runs past the box, no word is broken, nothing spills below. The main canvas and each form, at
-// the designed size and at the largest text size a player can choose.
+// the designed size and at the largest text size a player can choose; the side scenes too.
 #include "screen_fixture.h"
 
+#include "coop/coop.h"
+#include "egg/egg_scene.h"
+#include "farm/farm.h"
 #include "platform/sdl/text_painter.h"
+#include "puzzle/pz_scenes.h"
 #include "ui/display_choices.h"
+#include "walk/walk.h"
 #include "yard/main_scene.h"
 
 namespace mb {
@@ -12,6 +17,15 @@ namespace {
 
 class TextsFit : public ScreenTest {
   protected:
+    // The side scenes load from the main one as a player reaches them.
+    TextsFit() {
+        RegisterCoopScene(engine);
+        RegisterWalkScene(engine);
+        RegisterFarmScene(engine);
+        RegisterEggScene(engine);
+        RegisterPuzzleScenes(engine);
+    }
+
     // Lays each active text out at reference size in its own rect.
     void ExpectAllFit(const std::string& screen) {
         SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -21,8 +35,12 @@ class TextsFit : public ScreenTest {
         {
             TextPainter painter(renderer);
             ASSERT_TRUE(painter.Ready()) << painter.Error();
+            // Every loaded scene's texts: a side scene's canvas as well as the main one.
             std::vector<Text*> texts;
-            Object(MainSceneNames::MAIN_CANVAS).GetComponentsInChildren<Text>(texts);
+            std::vector<Scene*> scenes = engine.LoadedScenes();
+            scenes.push_back(&engine.PersistentScene());
+            for (Scene* scene : scenes)
+                for (auto& root : scene->Roots()) root->GetComponentsInChildren<Text>(texts);
             ASSERT_FALSE(texts.empty());
             for (const Text* text : texts) {
                 if (!text->IsActiveAndEnabled() || text->text.empty()) continue;
@@ -81,6 +99,9 @@ class TextsFitOnForms : public TextsFit {};
 
 TEST_P(TextsFitOnForms, EveryLabel) {
     Open(GetParam());
+    if (!GetParam().form.empty()) {
+        ASSERT_NE(Find(GetParam().form), nullptr) << "not on the screen meant";
+    }
     ExpectAllFit(GetParam().name);
 }
 
@@ -96,6 +117,43 @@ std::vector<ScreenCase> AtLargestText(std::vector<ScreenCase> cases) {
 
 INSTANTIATE_TEST_SUITE_P(MainSceneLargestText, TextsFitOnForms,
                          ::testing::ValuesIn(AtLargestText(FormScreens())), ScreenName);
+
+// The side scenes' screens and forms ("wait" lets a scene load).
+std::vector<ScreenCase> SideScreens() {
+    const std::pair<std::string, int> played{"Pref_Farm_Howtoplay", 1};
+    const std::pair<std::string, int> level{"CowLevel", 3};
+    const std::pair<std::string, int> coopHint{"Pref_Hint_Coop_Play", 1};
+    return {
+        {"FarmHowToPlay", {level}, {"Button_Games", "Game_Farm", "wait", "wait"}, "Button_X"},
+        {"FarmShop",
+         {level, played},
+         {"Button_Games", "Game_Farm", "wait", "Button_Farm_Shop"},
+         "Button_X_Farm_Shop"},
+        {"FarmGoHome",
+         {level, played},
+         {"Button_Games", "Game_Farm", "wait", "Button_Back"},
+         "Button_Go_Home"},
+        {"Coop", {level, coopHint}, {"Button_Games", "Game_Coop", "wait"}, "Button_Eggs"},
+        {"Walk", {}, {"Button_Fun", "wait"}, "Text_Hint"},
+        {"Egg", {}, {"Button_Games", "Game_Egg", "wait"}, "Text_Hold"},
+        {"EggBack", {}, {"Button_Games", "Game_Egg", "wait", "Button_Back"}, "Button_X"},
+        {"PuzzleMap", {}, {"Button_Games", "Game_Puzzle", "wait"}, "Button_World_1"},
+        {"PuzzleLevels",
+         {},
+         {"Button_Games", "Game_Puzzle", "wait", "Button_World_1", "wait"},
+         "Button_Level_1"},
+        {"PuzzleBoard",
+         {},
+         {"Button_Games", "Game_Puzzle", "wait", "Button_World_1", "wait", "Button_Level_1",
+          "wait"},
+         "Level_Card"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(SideScenes, TextsFitOnForms, ::testing::ValuesIn(SideScreens()),
+                         ScreenName);
+INSTANTIATE_TEST_SUITE_P(SideScenesLargestText, TextsFitOnForms,
+                         ::testing::ValuesIn(AtLargestText(SideScreens())), ScreenName);
 
 }  // namespace
 }  // namespace mb

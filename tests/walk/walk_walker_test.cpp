@@ -1,10 +1,13 @@
-// The walker and the pickups in play: steering by the half of the screen touched, the release
+// The walker and the pickups in play: steering by the half of the screen touched or the arrow
+// held, the release
 // back to straight ahead, the stand-still of the camera's intro and of a pause, and a coin that
 // counts once however often the cow runs into it.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "platform/engine/input.h"
 #include "platform/engine/screen.h"
 #include "walk/course_layout.h"
 #include "walk_fixture.h"
@@ -37,6 +40,28 @@ TEST_F(WalkWalkerTest, AHeldTouchSteersByItsHalfAndAReleaseHeadsStraightOnInTheS
             ASSERT_NEAR(HeadingSide(), c.side * CourseLayout::STEER_SIDE, 0.5f) << "frame " << i;
         }
         In().QueuePointerUp(Touch(c.dx));
+        Frames(1);
+        EXPECT_NEAR(HeadingSide(), 0, 0.5f);
+    }
+}
+
+TEST_F(WalkWalkerTest, AHeldArrowSteersAsATouchOnItsHalfAndBothArrowsGoStraightOn) {
+    StartWalking();
+    Seconds(1);
+    struct Case {
+        std::vector<KeyCode> keys;
+        float side;
+    };
+    for (const Case& c : {Case{{KeyCode::Left}, -1}, Case{{KeyCode::Right}, 1},
+                          Case{{KeyCode::Left, KeyCode::Right}, 0}}) {
+        SCOPED_TRACE(c.side);
+        for (KeyCode k : c.keys) In().QueueKeyHold(k);
+        Frames(2);
+        for (int i = 0; i < 10; ++i) {
+            Frames(1);
+            ASSERT_NEAR(HeadingSide(), c.side * CourseLayout::STEER_SIDE, 0.5f) << "frame " << i;
+        }
+        for (KeyCode k : c.keys) In().QueueKeyRelease(k);
         Frames(1);
         EXPECT_NEAR(HeadingSide(), 0, 0.5f);
     }

@@ -17,7 +17,7 @@ class SwipeDetector;
 
 // Return and Space double as the keyboard's press; Tab, BackTab (Shift+Tab) and the arrows move
 // the keyboard focus.
-enum class KeyCode { Back, Return, Backspace, Tab, BackTab, Left, Right, Up, Down, Space };
+enum class KeyCode { Back, Return, Backspace, Tab, BackTab, Left, Right, Up, Down, Space, Delete };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 

@@ -35,6 +35,15 @@ void SortReadingOrder(std::vector<KeyboardFocus::Target>& targets, size_t from) 
     }
 }
 
+void Include(Rect& bounds, Vec2 p) {
+    const float x1 = std::max(bounds.x + bounds.width, p.x);
+    const float y1 = std::max(bounds.y + bounds.height, p.y);
+    bounds.x = std::min(bounds.x, p.x);
+    bounds.y = std::min(bounds.y, p.y);
+    bounds.width = x1 - bounds.x;
+    bounds.height = y1 - bounds.y;
+}
+
 // The collider's corners (a box's own, else the cube around its bounding sphere).
 std::vector<Vec3> Corners(const Collider& collider) {
     std::vector<Vec3> out;
@@ -97,8 +106,30 @@ std::optional<KeyboardFocus::Target> KeyboardFocus::Reach(GameObject& object) {
     return Target{&object, r.front().rect, {}, false};
 }
 
+std::optional<KeyboardFocus::Target> KeyboardFocus::ReachCanvas(FocusTarget& t) {
+    const RectTransform* rt = t.GetComponent<RectTransform>();
+    EventSystem* events = engine_->GetModule<EventSystem>();
+    if (!rt || !events) return std::nullopt;
+    const Vec2 point = CanvasToScreenPoint(ScreenOf(*engine_), rt->WorldRect().Center());
+    // The ring spans the object and its parts (a puzzle piece's tiles).
+    Rect rect = rt->WorldRect();
+    std::vector<RectTransform*> parts;
+    t.GetGameObject().GetComponentsInChildren<RectTransform>(parts);
+    for (const RectTransform* part : parts) {
+        const Rect r = part->WorldRect();
+        Include(rect, {r.x, r.y});
+        Include(rect, {r.x + r.width, r.y + r.height});
+    }
+    // Reachable unless something else of the interface lies over it (a dialog's backdrop).
+    for (GameObject* hit = events->RaycastObject(point); hit; hit = hit->Parent())
+        if (hit == &t.GetGameObject()) return Target{hit, rect, point, true};
+    if (events->RaycastObject(point)) return std::nullopt;
+    return Target{&t.GetGameObject(), rect, point, true};
+}
+
 std::optional<KeyboardFocus::Target> KeyboardFocus::ReachWorld(FocusTarget& t) {
     if (!t.IsActiveAndEnabled()) return std::nullopt;
+    if (!t.GetComponent<Collider>()) return ReachCanvas(t);
     const Collider* collider = t.GetComponent<Collider>();
     Camera* camera = Camera::Main(*engine_);
     if (!collider || !collider->IsActiveAndEnabled() || !camera) return std::nullopt;
@@ -111,16 +142,10 @@ std::optional<KeyboardFocus::Target> KeyboardFocus::ReachWorld(FocusTarget& t) {
         const Vec3 s = camera->WorldToScreenPoint(corners[i]);
         if (s.z <= 0) return std::nullopt;
         const Vec2 p = ScreenToCanvasPoint(screen, {s.x, s.y});
-        if (i == 0) {
+        if (i == 0)
             bounds = {p.x, p.y, 0, 0};
-            continue;
-        }
-        const float x1 = std::max(bounds.x + bounds.width, p.x);
-        const float y1 = std::max(bounds.y + bounds.height, p.y);
-        bounds.x = std::min(bounds.x, p.x);
-        bounds.y = std::min(bounds.y, p.y);
-        bounds.width = x1 - bounds.x;
-        bounds.height = y1 - bounds.y;
+        else
+            Include(bounds, p);
     }
     // The tap goes to the first of the centre and the corners drawn halfway in that the ray
     // really reaches, with no interface over it.
@@ -146,7 +171,18 @@ std::optional<KeyboardFocus::Target> KeyboardFocus::ReachWorld(FocusTarget& t) {
 
 // --- Keys ---
 
+void KeyboardFocus::Grab(GameObject& owner, std::function<void(KeyCode)> keys) {
+    grabOwner_ = &owner;
+    grabKeys_ = std::move(keys);
+    holding_ = false;
+}
+
 void KeyboardFocus::Key(KeyCode key) {
+    if (grabOwner_.Alive()) {
+        auto keys = grabKeys_;  // the handler may release or grab anew
+        keys(key);
+        return;
+    }
     switch (key) {
         case KeyCode::Tab:
         case KeyCode::BackTab:
@@ -163,7 +199,7 @@ void KeyboardFocus::Key(KeyCode key) {
                 return;
             }
             Press();
-            if (engine_->Module<Input>().KeyHeld(key)) {
+            if (engine_->Module<Input>().KeyHeld(key) && !grabOwner_.Alive() && !PressRuns()) {
                 holding_ = true;
                 heldKey_ = key;
                 nextRepeat_ = static_cast<float>(engine_->Time()) + REPEAT_DELAY;
@@ -198,25 +234,37 @@ void KeyboardFocus::Move(KeyCode key) {
         FocusOn(targets[(i + targets.size() - 1) % targets.size()]);
         return;
     }
-    // Arrows: the nearest target that way, straying sideways costing double.
-    const Vec2 from = at->rect.Center();
-    const Target* best = nullptr;
+    std::vector<Vec2> centres;
+    for (const Target& t : targets) centres.push_back(t.rect.Center());
+    if (const std::optional<size_t> best = NearestThatWay(centres, i, key)) FocusOn(targets[*best]);
+}
+
+std::optional<size_t> KeyboardFocus::NearestThatWay(const std::vector<Vec2>& points, size_t from,
+                                                    KeyCode key) {
+    const bool across = key == KeyCode::Left || key == KeyCode::Right;
+    const bool backwards = key == KeyCode::Left || key == KeyCode::Down;
+    if (!across && key != KeyCode::Up && key != KeyCode::Down) return std::nullopt;
+    std::optional<size_t> best;
     float bestScore = 0;
-    for (const Target& t : targets) {
-        if (t.object == at->object) continue;
-        const Vec2 d = t.rect.Center() - from;
-        const bool across = key == KeyCode::Left || key == KeyCode::Right;
-        const bool backwards = key == KeyCode::Left || key == KeyCode::Down;
+    for (size_t k = 0; k < points.size(); ++k) {
+        if (k == from) continue;
+        const Vec2 d = points[k] - points[from];
         const float ahead = (across ? d.x : d.y) * (backwards ? -1.0f : 1.0f);
         const float aside = across ? d.y : d.x;
         if (ahead <= 1) continue;
         const float score = ahead + 2 * std::fabs(aside);
         if (!best || score < bestScore) {
-            best = &t;
+            best = k;
             bestScore = score;
         }
     }
-    if (best) FocusOn(*best);
+    return best;
+}
+
+bool KeyboardFocus::PressRuns() const {
+    const GameObject* focused = focused_.Get();
+    const FocusTarget* t = focused ? focused->GetComponent<FocusTarget>() : nullptr;
+    return t && t->onPress;
 }
 
 void KeyboardFocus::Press() {
@@ -224,6 +272,12 @@ void KeyboardFocus::Press() {
     const std::optional<Target> at = focused ? Reach(*focused) : std::nullopt;
     if (!at) return;
     if (at->world) {
+        FocusTarget* t = focused->GetComponent<FocusTarget>();
+        if (t && t->onPress) {
+            auto press = t->onPress;  // the handler may destroy the target
+            press();
+            return;
+        }
         Tap(*at);
         return;
     }

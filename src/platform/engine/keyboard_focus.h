@@ -5,6 +5,7 @@
 // again. The ring shows from the first focus key until the pointer is used.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,9 +18,12 @@
 namespace mb {
 
 // Marks an object with a collider as a keyboard target: pressing it taps the collider's screen
-// point through the main camera, so the scene's own tap handling answers.
+// point through the main camera, so the scene's own tap handling answers. On a canvas object
+// (a RectTransform, no collider) it is reachable where nothing covers its centre, and pressing
+// it runs `onPress`, which a world target may set too in place of the tap.
 class FocusTarget : public Component {
   public:
+    std::function<void()> onPress;
     void OnEnable() override;
 };
 
@@ -45,6 +49,14 @@ class KeyboardFocus : public EngineModule {
 
     // Handed every key the event system does not keep for a field being edited.
     void Key(KeyCode key);
+    // While `owner` lives, every key goes to `keys` and none moves the focus: a piece carried
+    // with the keys takes the arrows for itself.
+    void Grab(GameObject& owner, std::function<void(KeyCode)> keys);
+    void Release() { grabOwner_ = {}; }
+    // Of `points`, the nearest one the arrow `key` points to from `points[from]` (straying
+    // sideways costs double); nothing when none lies that way.
+    static std::optional<size_t> NearestThatWay(const std::vector<Vec2>& points, size_t from,
+                                                KeyCode key);
 
     void BeforeUpdate() override;
     void AfterFrame() override;
@@ -57,7 +69,10 @@ class KeyboardFocus : public EngineModule {
     std::optional<Target> ReachWorld(FocusTarget& target);
     void Move(KeyCode key);
     void Press();
+    // The focused target runs its own press rather than a repeatable tap.
+    bool PressRuns() const;
     void Tap(const Target& target);
+    std::optional<Target> ReachCanvas(FocusTarget& target);
     void FocusOn(const Target& target);
 
     Engine* engine_ = nullptr;
@@ -73,6 +88,8 @@ class KeyboardFocus : public EngineModule {
     KeyCode heldKey_ = KeyCode::Return;
     bool holding_ = false;
     float nextRepeat_ = 0;
+    Handle<GameObject> grabOwner_;
+    std::function<void(KeyCode)> grabKeys_;
 };
 
 }  // namespace mb

@@ -502,14 +502,16 @@ std::optional<PlayDriver::Failure> PlayDriver::Execute(const ScriptLine& line) {
             {"tab", KeyCode::Tab},      {"shift-tab", KeyCode::BackTab},
             {"left", KeyCode::Left},    {"right", KeyCode::Right},
             {"up", KeyCode::Up},        {"down", KeyCode::Down},
-            {"enter", KeyCode::Return}, {"space", KeyCode::Space}};
+            {"enter", KeyCode::Return}, {"space", KeyCode::Space},
+            {"delete", KeyCode::Delete}};
         // `key NAME S` holds the key down for S seconds.
         const auto* key = w.size() == 2 || w.size() == 3
                               ? std::find_if(std::begin(KEYS), std::end(KEYS),
                                              [&](const auto& k) { return k.first == w[1]; })
                               : std::end(KEYS);
         if (key == std::end(KEYS))
-            return cannot("key back|escape|tab|shift-tab|left|right|up|down|enter|space [S]");
+            return cannot(
+                "key back|escape|tab|shift-tab|left|right|up|down|enter|space|delete [S]");
         Input& input = session_->GetEngine().Module<Input>();
         if (w.size() == 2) {
             input.QueueKey(key->second);

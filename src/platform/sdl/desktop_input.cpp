@@ -77,7 +77,8 @@ void DesktopInput::UpdateFocus() {
     // A press cut off by the focus change would otherwise stay held for ever.
     if (!focused && owner_ != Owner::None) Release(owner_, last_);
     if (!focused)
-        for (KeyCode key : {KeyCode::Return, KeyCode::Space}) ReleaseKey(key);
+        for (KeyCode key : {KeyCode::Return, KeyCode::Space, KeyCode::Left, KeyCode::Right})
+            ReleaseKey(key);
     engine_.SendApplicationFocus(focused);
 }
 
@@ -171,11 +172,20 @@ DesktopInput::Action DesktopInput::Handle(const SDL_Event& event) {
                     input.QueueKey((event.key.keysym.mod & KMOD_SHIFT) ? KeyCode::BackTab
                                                                        : KeyCode::Tab);
                     break;
+                // Held left and right steer the side games; their repeats still move the focus.
                 case SDL_SCANCODE_LEFT:
-                    input.QueueKey(KeyCode::Left);
+                case SDL_SCANCODE_RIGHT: {
+                    const KeyCode k = event.key.keysym.scancode == SDL_SCANCODE_LEFT
+                                          ? KeyCode::Left
+                                          : KeyCode::Right;
+                    if (event.key.repeat)
+                        input.QueueKey(k);
+                    else
+                        HoldKey(k, false);
                     break;
-                case SDL_SCANCODE_RIGHT:
-                    input.QueueKey(KeyCode::Right);
+                }
+                case SDL_SCANCODE_DELETE:
+                    input.QueueKey(KeyCode::Delete);
                     break;
                 case SDL_SCANCODE_UP:
                     input.QueueKey(KeyCode::Up);
@@ -206,6 +216,12 @@ DesktopInput::Action DesktopInput::Handle(const SDL_Event& event) {
                     break;
                 case SDL_SCANCODE_SPACE:
                     ReleaseKey(KeyCode::Space);
+                    break;
+                case SDL_SCANCODE_LEFT:
+                    ReleaseKey(KeyCode::Left);
+                    break;
+                case SDL_SCANCODE_RIGHT:
+                    ReleaseKey(KeyCode::Right);
                     break;
                 default:
                     break;

@@ -238,7 +238,8 @@ TEST_F(DesktopInputTest, KeysTextAndRequests) {
 }
 
 // The keyboard's focus keys: struck keys for moving, Enter and Space held until released (the
-// game repeats a held press itself, so the system's repeats are dropped), released on focus loss.
+// game repeats a held press itself, so the system's repeats are dropped), Left and Right held for
+// steering while their repeats still strike, all released on focus loss.
 TEST_F(DesktopInputTest, FocusKeysAndHeldPresses) {
     const struct {
         SDL_Scancode code;
@@ -246,10 +247,9 @@ TEST_F(DesktopInputTest, FocusKeysAndHeldPresses) {
         KeyCode key;
     } struck[] = {{SDL_SCANCODE_TAB, KMOD_NONE, KeyCode::Tab},
                   {SDL_SCANCODE_TAB, KMOD_LSHIFT, KeyCode::BackTab},
-                  {SDL_SCANCODE_LEFT, KMOD_NONE, KeyCode::Left},
-                  {SDL_SCANCODE_RIGHT, KMOD_NONE, KeyCode::Right},
                   {SDL_SCANCODE_UP, KMOD_NONE, KeyCode::Up},
-                  {SDL_SCANCODE_DOWN, KMOD_NONE, KeyCode::Down}};
+                  {SDL_SCANCODE_DOWN, KMOD_NONE, KeyCode::Down},
+                  {SDL_SCANCODE_DELETE, KMOD_NONE, KeyCode::Delete}};
     for (const auto& c : struck) {
         desktop.Handle(Key(c.code, false, c.mod));
         Frame({});
@@ -272,9 +272,26 @@ TEST_F(DesktopInputTest, FocusKeysAndHeldPresses) {
         EXPECT_FALSE(In().KeyHeld(key)) << press;
     }
 
+    for (SDL_Scancode press : {SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT}) {
+        const KeyCode key = press == SDL_SCANCODE_LEFT ? KeyCode::Left : KeyCode::Right;
+        desktop.Handle(Key(press));
+        Frame({});
+        EXPECT_TRUE(In().KeyDown(key)) << press;
+        EXPECT_TRUE(In().KeyHeld(key));
+        desktop.Handle(Key(press, /*repeat=*/true));
+        Frame({});
+        EXPECT_TRUE(In().KeyDown(key)) << "the system's repeat moves the focus on";
+        EXPECT_TRUE(In().KeyHeld(key));
+        desktop.Handle(Key(press, false, KMOD_NONE, SDL_KEYUP));
+        Frame({});
+        EXPECT_FALSE(In().KeyHeld(key)) << press;
+    }
+
     desktop.Handle(Key(SDL_SCANCODE_SPACE));
+    desktop.Handle(Key(SDL_SCANCODE_LEFT));
     Frame({Window(SDL_WINDOWEVENT_FOCUS_LOST)});
     EXPECT_FALSE(In().KeyHeld(KeyCode::Space)) << "a key cut off by the focus loss is let go";
+    EXPECT_FALSE(In().KeyHeld(KeyCode::Left));
 }
 
 }  // namespace
