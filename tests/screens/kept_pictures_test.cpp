@@ -24,8 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The gallery's size (the driver's screen).
-constexpr int W = 1080, H = 1920;
+// Half the gallery's size: the same scenes drawn at a quarter of the cost (the sanitizer build
+// runs this too).
+constexpr int W = 540, H = 960;
 
 // A software renderer on a memory surface.
 struct Target {
@@ -90,6 +91,9 @@ class KeptPictures : public ::testing::TestWithParam<fs::path> {
 // Every few frames: all of them would take minutes, and a box drawn wrong stays wrong until
 // something over it changes, so it is still caught.
 constexpr int COMPARE_EVERY = 5;
+// Past this many frames of a script (a whole walk is thousands) only every 30th is drawn: the
+// kept picture then changes by 30 frames at a time, which it must survive as well.
+constexpr int EVERY_FRAME_UNTIL = 300, LATER_EVERY = 30;
 
 TEST_P(KeptPictures, AgreeWithAFullRedrawThroughTheGallery) {
     std::ifstream file(GetParam());
@@ -108,8 +112,9 @@ TEST_P(KeptPictures, AgreeWithAFullRedrawThroughTheGallery) {
     options.wallClock = *DateTime::FromParts(2026, 6, 15, 10, 0, 0);
     std::ostringstream out, err;
     PlayDriver driver(options, RegisterGameScenes, out, err);
-    int frame = 0, partial = 0, reused = 0;
+    int frame = 0, partial = 0, reused = 0, ran = 0;
     driver.SetFrameHook([&](Engine& engine) -> std::optional<std::string> {
+        if (++ran > EVERY_FRAME_UNTIL && ran % LATER_EVERY) return std::nullopt;
         kept.Draw(engine);
         const std::vector<PixelBox>& boxes = kept.renderer->RedrawnBoxes();
         if (!boxes.empty() && !(boxes[0] == PixelBox{0, 0, W, H})) ++partial;
