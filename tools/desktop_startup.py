@@ -93,6 +93,16 @@ def measure(argv, env):
     return first, usage.ru_maxrss / 1024.0, code
 
 
+def game_and_bare(build_dir):
+    """The game and the bare window in BUILD_DIR; exits naming what is not built."""
+    game = os.path.join(build_dir, "meadowby")
+    bare = os.path.join(build_dir, "bare_sdl_window")
+    for p in (game, bare):
+        if not os.access(p, os.X_OK):
+            sys.exit(f"missing {p}: build the meadowby and bare_sdl_window targets first")
+    return game, bare
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build_dir")
@@ -100,11 +110,7 @@ def main():
     argv = sys.argv[1:]
     extra = argv[argv.index("--") + 1:] if "--" in argv else []
     args = parser.parse_args(argv[:argv.index("--")] if "--" in argv else argv)
-    game = os.path.join(args.build_dir, "meadowby")
-    bare = os.path.join(args.build_dir, "bare_sdl_window")
-    for p in (game, bare):
-        if not os.access(p, os.X_OK):
-            sys.exit(f"missing {p}: build the meadowby and bare_sdl_window targets first")
+    game, bare = game_and_bare(args.build_dir)
 
     with xvfb_session("mb-startup-") as (display, data):
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")

@@ -20,7 +20,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_startup import MARKER, xvfb_session  # noqa: E402
+from desktop_startup import MARKER, game_and_bare, xvfb_session  # noqa: E402
 
 
 def cpu_seconds(pid):
@@ -101,11 +101,7 @@ def main():
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("--state", choices=["focused", "unfocused", "hidden"], default="focused")
     args = parser.parse_args(argv[:argv.index("--")] if "--" in argv else argv)
-    game = os.path.join(args.build_dir, "meadowby")
-    bare = os.path.join(args.build_dir, "bare_sdl_window")
-    for p in (game, bare):
-        if not os.access(p, os.X_OK):
-            sys.exit(f"missing {p}: build the meadowby and bare_sdl_window targets first")
+    game, bare = game_and_bare(args.build_dir)
 
     with xvfb_session("mb-idle-") as (display, data):
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
