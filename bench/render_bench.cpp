@@ -31,6 +31,15 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The main scene on a fixed morning at the bench's size, run for `frames` frames.
+void StartMainScene(Engine& engine, int frames) {
+    engine.Module<Runtime>().UseManualClock(*DateTime::FromParts(2026, 5, 4, 10, 0, 0));
+    engine.Module<Screen>().SetSize(WIDTH, HEIGHT);
+    RegisterMainScene(engine);
+    engine.LoadSceneNow(MAIN_SCENE);
+    for (int i = 0; i < frames; ++i) engine.RunFrame(1.0f / 60.0f);
+}
+
 template <class Fn>
 double MillisecondsOf(Fn fn) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -101,11 +110,7 @@ void MainSceneFrames(benchmark::State& state, bool keep) {
         return;
     }
     Engine engine;
-    engine.Module<Runtime>().UseManualClock(*DateTime::FromParts(2026, 5, 4, 10, 0, 0));
-    engine.Module<Screen>().SetSize(WIDTH, HEIGHT);
-    RegisterMainScene(engine);
-    engine.LoadSceneNow(MAIN_SCENE);
-    for (int i = 0; i < 120; ++i) engine.RunFrame(1.0f / 60.0f);
+    StartMainScene(engine, 120);
     Renderer renderer(target.renderer);
     renderer.KeepPictures(keep);
     for (int i = 0; i < 5; ++i) renderer.DrawFrame(engine, WIDTH, HEIGHT);
@@ -148,11 +153,7 @@ void BM_MainSceneFirstFrame540x960(benchmark::State& state) {
         return;
     }
     Engine engine;
-    engine.Module<Runtime>().UseManualClock(*DateTime::FromParts(2026, 5, 4, 10, 0, 0));
-    engine.Module<Screen>().SetSize(WIDTH, HEIGHT);
-    RegisterMainScene(engine);
-    engine.LoadSceneNow(MAIN_SCENE);
-    engine.RunFrame(1.0f / 60.0f);
+    StartMainScene(engine, 1);
 
     std::vector<double> times;
     for (auto _ : state)

@@ -257,34 +257,29 @@ TEST_F(DesktopInputTest, FocusKeysAndHeldPresses) {
         EXPECT_FALSE(In().KeyHeld(c.key));
     }
 
-    for (SDL_Scancode press : {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_SPACE}) {
-        const KeyCode key = press == SDL_SCANCODE_SPACE ? KeyCode::Space : KeyCode::Return;
-        desktop.Handle(Key(press));
+    // Held keys: a press is down once and held until let go. The system's repeat of Enter and
+    // Space is dropped; that of the arrows moves the focus on.
+    struct HeldCase {
+        SDL_Scancode press;
+        KeyCode key;
+        bool repeatIsDown;
+    };
+    for (const HeldCase& c : {HeldCase{SDL_SCANCODE_RETURN, KeyCode::Return, false},
+                              HeldCase{SDL_SCANCODE_KP_ENTER, KeyCode::Return, false},
+                              HeldCase{SDL_SCANCODE_SPACE, KeyCode::Space, false},
+                              HeldCase{SDL_SCANCODE_LEFT, KeyCode::Left, true},
+                              HeldCase{SDL_SCANCODE_RIGHT, KeyCode::Right, true}}) {
+        desktop.Handle(Key(c.press));
         Frame({});
-        EXPECT_TRUE(In().KeyDown(key)) << press;
-        EXPECT_TRUE(In().KeyHeld(key));
-        desktop.Handle(Key(press, /*repeat=*/true));
+        EXPECT_TRUE(In().KeyDown(c.key)) << c.press;
+        EXPECT_TRUE(In().KeyHeld(c.key));
+        desktop.Handle(Key(c.press, /*repeat=*/true));
         Frame({});
-        EXPECT_FALSE(In().KeyDown(key)) << "the system's repeat is dropped";
-        EXPECT_TRUE(In().KeyHeld(key));
-        desktop.Handle(Key(press, false, KMOD_NONE, SDL_KEYUP));
+        EXPECT_EQ(In().KeyDown(c.key), c.repeatIsDown) << c.press << ": the system's repeat";
+        EXPECT_TRUE(In().KeyHeld(c.key));
+        desktop.Handle(Key(c.press, false, KMOD_NONE, SDL_KEYUP));
         Frame({});
-        EXPECT_FALSE(In().KeyHeld(key)) << press;
-    }
-
-    for (SDL_Scancode press : {SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT}) {
-        const KeyCode key = press == SDL_SCANCODE_LEFT ? KeyCode::Left : KeyCode::Right;
-        desktop.Handle(Key(press));
-        Frame({});
-        EXPECT_TRUE(In().KeyDown(key)) << press;
-        EXPECT_TRUE(In().KeyHeld(key));
-        desktop.Handle(Key(press, /*repeat=*/true));
-        Frame({});
-        EXPECT_TRUE(In().KeyDown(key)) << "the system's repeat moves the focus on";
-        EXPECT_TRUE(In().KeyHeld(key));
-        desktop.Handle(Key(press, false, KMOD_NONE, SDL_KEYUP));
-        Frame({});
-        EXPECT_FALSE(In().KeyHeld(key)) << press;
+        EXPECT_FALSE(In().KeyHeld(c.key)) << c.press;
     }
 
     desktop.Handle(Key(SDL_SCANCODE_SPACE));
