@@ -18,6 +18,7 @@
 #include "outreach/app_store.h"
 #include "outreach/badge.h"
 #include "platform/engine/audio.h"
+#include "platform/engine/rest_rate.h"
 #include "reminders/reminders.h"
 #include "shop/shop.h"
 #include "switcher/game_switcher.h"
@@ -253,6 +254,7 @@ void BuildMainScene(Scene& scene) {
     GameObject& root = scene.CreateObject(std::string(MainPrefs::CLASS_OBJECT));
     Main& main = root.AddComponent<Main>();
     root.AddComponent<NeverDarken>();
+    root.AddComponent<RestRate>();
 
     CharacterValues& values = root.AddComponent<CharacterValues>();
     WireRecord(values, yard, canvas);

@@ -13,6 +13,9 @@ class Screen : public EngineModule {
     int width = 1080;
     int height = 1920;
     Rect safeArea{0, 0, 1080, 1920};
+    // Frames a second a window may fall to once the player has left the game alone (0: the
+    // full rate always); set while a RestRate lives.
+    float restFrameRate = 0;
 
     void SetSize(int w, int h) {
         width = w;

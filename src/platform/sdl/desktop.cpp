@@ -7,6 +7,7 @@
 
 #include "platform/engine/audio.h"
 #include "platform/engine/log.h"
+#include "platform/engine/rest_rate.h"
 #include "platform/engine/screen.h"
 #include "platform/sdl/desktop_input.h"
 #include "platform/sdl/desktop_pacing.h"
@@ -142,7 +143,9 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
     };
     bool exposed = false;  // the window's picture has to be drawn again
     bool running = true;
+    double lastInput = clock.Seconds();
     auto dispatch = [&](const SDL_Event& event) {
+        if (DesktopInput::FromPlayer(event)) lastInput = clock.Seconds();
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
             exposed = true;
         if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
@@ -219,11 +222,17 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
         last = frameStart;
         logicMs = (clock.Seconds() - frameStart) * 1000 - stats.Pending().drawMs;
 
-        if (!presentedThisFrame) {
-            // Nothing changed on screen, so no present paced the loop: sleep on the event queue
-            // until the next frame is due, waking at once for input.
+        // Left alone in a scene that allows it, the loop draws at the scene's rest rate; the
+        // first touch or key wakes it at once.
+        const float restRate = screen.restFrameRate;
+        const bool resting =
+            restRate > 0 && !input.Holding() && frameStart - lastInput >= RestRate::REST_AFTER;
+        if (!presentedThisFrame || resting) {
+            // No present paced the loop (nothing changed) or the rest rate is slower than the
+            // display's: sleep on the event queue until the next frame is due.
             pacer.Reset();
-            const double due = frameStart + FramePacer::CAP_INTERVAL - clock.Seconds();
+            const double interval = resting ? 1.0 / restRate : FramePacer::CAP_INTERVAL;
+            const double due = frameStart + interval - clock.Seconds();
             if (due > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(due * 1000) + 1))
                 dispatch(event);
             continue;

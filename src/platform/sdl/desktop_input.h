@@ -30,6 +30,10 @@ class DesktopInput {
     bool Paused() const { return minimised_ || hidden_; }
     // Focused and shown: what the game was last told through OnApplicationFocus.
     bool AppFocused() const { return appFocused_; }
+    // A finger, button or key is down: the player is busy even when no event arrives.
+    bool Holding() const { return owner_ != Owner::None || heldKeys_ != 0; }
+    // Whether the event is the player's doing (a touch, click, motion, wheel or key).
+    static bool FromPlayer(const SDL_Event& event);
 
   private:
     enum class Owner { None, Mouse, Touch };

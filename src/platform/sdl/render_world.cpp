@@ -178,6 +178,8 @@ void WorldPainter::Prepare(Engine& engine, int width, int height, FrameDamage* d
         for (const MeshRenderer* r : renderers_) AddMesh(s, *r);
         for (const ParticleSystem* p : particles_) AddParticles(s, *p);
         pass.end = tris_.size();
+        bounds_.resize(pass.end);
+        for (size_t i = pass.begin; i < pass.end; ++i) bounds_[i] = BoundsOf(tris_[i]);
         Sort(pass.begin, pass.end);
         if (damage) Describe(*damage, pass, passes_.size());
         passes_.push_back(pass);
@@ -194,38 +196,42 @@ void WorldPainter::Prepare(Engine& engine, int width, int height, FrameDamage* d
 
 // Each source's triangles (added one after another) as one piece: where they lie and what they
 // are, in the order they are drawn within the camera.
-void WorldPainter::Describe(FrameDamage& damage, const Pass& pass, size_t camera) const {
+void WorldPainter::Describe(FrameDamage& damage, const Pass& pass, size_t camera) {
     size_t i = pass.begin;
     while (i < pass.end) {
         const void* source = tris_[i].source;
         const bool sprite = tris_[i].sprite != NO_SPRITE;
-        Fingerprint f;
+        prints_.clear();
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
         for (;
              i < pass.end && tris_[i].source == source && (tris_[i].sprite != NO_SPRITE) == sprite;
              ++i) {
             const Tri& t = tris_[i];
+            TriPrint& p = prints_.emplace_back();
+            p.depth = t.depth;
+            p.layer = t.layer;
+            p.sprite = t.sprite;
             if (t.sprite != NO_SPRITE) {
-                f.Add(t.sprite).Add(t.dst).Add(t.v[0].color).Add(t.layer).Add(t.depth);
-                x0 = std::min(x0, t.dst.x);
-                y0 = std::min(y0, t.dst.y);
-                x1 = std::max(x1, t.dst.x + t.dst.w);
-                y1 = std::max(y1, t.dst.y + t.dst.h);
+                p.v[0].color = t.v[0].color;
+                p.dst = t.dst;
             } else {
-                f.Add(t.v).Add(t.layer).Add(t.blend).Add(t.objectDepth).Add(t.depth);
-                f.Add(t.groundTop).Add(t.groundArea);
-                for (const SDL_Vertex& v : t.v) {
-                    x0 = std::min(x0, v.position.x);
-                    y0 = std::min(y0, v.position.y);
-                    x1 = std::max(x1, v.position.x);
-                    y1 = std::max(y1, v.position.y);
-                }
+                std::copy(std::begin(t.v), std::end(t.v), p.v);
+                p.objectDepth = t.objectDepth;
+                p.groundTop = t.groundTop;
+                p.groundArea = t.groundArea;
+                p.blend = t.blend;
             }
+            const Bounds& b = bounds_[i];
+            x0 = std::min(x0, b.x0);
+            y0 = std::min(y0, b.y0);
+            x1 = std::max(x1, b.x1);
+            y1 = std::max(y1, b.y1);
         }
+        const uint64_t print = HashBytes(prints_.data(), prints_.size() * sizeof(TriPrint));
         Fingerprint key;
         key.Add(camera).Add(source).Add(sprite);
         // Sprites are scaled copies: never drawn cut.
-        damage.Add(key.value, f.value, PixelBox::Around(x0, y0, x1, y1), sprite);
+        damage.Add(key.value, print, PixelBox::Around(x0, y0, x1, y1), sprite);
     }
 }
 
@@ -239,19 +245,19 @@ void WorldPainter::Draw(SDL_Renderer* renderer, const PixelBox* box) {
     }
 }
 
-bool WorldPainter::Outside(const Tri& t, const PixelBox& box) {
-    float x0, y0, x1, y1;
-    if (t.sprite != NO_SPRITE) {
-        x0 = t.dst.x, y0 = t.dst.y, x1 = t.dst.x + t.dst.w, y1 = t.dst.y + t.dst.h;
-    } else {
-        x0 = std::min({t.v[0].position.x, t.v[1].position.x, t.v[2].position.x});
-        x1 = std::max({t.v[0].position.x, t.v[1].position.x, t.v[2].position.x});
-        y0 = std::min({t.v[0].position.y, t.v[1].position.y, t.v[2].position.y});
-        y1 = std::max({t.v[0].position.y, t.v[1].position.y, t.v[2].position.y});
-    }
+WorldPainter::Bounds WorldPainter::BoundsOf(const Tri& t) {
+    if (t.sprite != NO_SPRITE) return {t.dst.x, t.dst.y, t.dst.x + t.dst.w, t.dst.y + t.dst.h};
+    return {std::min({t.v[0].position.x, t.v[1].position.x, t.v[2].position.x}),
+            std::min({t.v[0].position.y, t.v[1].position.y, t.v[2].position.y}),
+            std::max({t.v[0].position.x, t.v[1].position.x, t.v[2].position.x}),
+            std::max({t.v[0].position.y, t.v[1].position.y, t.v[2].position.y})};
+}
+
+bool WorldPainter::Outside(uint32_t tri, const PixelBox& box) const {
+    const Bounds& b = bounds_[tri];
     // A pixel of slack: the clip, not this test, decides the pixels at the edge.
-    return x1 < static_cast<float>(box.x0) - 1 || y1 < static_cast<float>(box.y0) - 1 ||
-           x0 > static_cast<float>(box.x1) + 1 || y0 > static_cast<float>(box.y1) + 1;
+    return b.x1 < static_cast<float>(box.x0) - 1 || b.y1 < static_cast<float>(box.y0) - 1 ||
+           b.x0 > static_cast<float>(box.x1) + 1 || b.y0 > static_cast<float>(box.y1) + 1;
 }
 
 void WorldPainter::Gather(GameObject& object) {
@@ -603,7 +609,7 @@ void WorldPainter::Submit(SDL_Renderer* renderer, size_t from, size_t to, const 
     size_t i = from;
     while (i < to) {
         const Tri& first = tris_[order_[i]];
-        if (box && Outside(first, *box)) {
+        if (box && Outside(order_[i], *box)) {
             ++i;
             continue;
         }
@@ -623,7 +629,7 @@ void WorldPainter::Submit(SDL_Renderer* renderer, size_t from, size_t to, const 
         vertices_.clear();
         while (i < to && tris_[order_[i]].sprite == NO_SPRITE && tris_[order_[i]].blend == blend) {
             const Tri& t = tris_[order_[i]];
-            if (!box || !Outside(t, *box))
+            if (!box || !Outside(order_[i], *box))
                 vertices_.insert(vertices_.end(), std::begin(t.v), std::end(t.v));
             ++i;
         }

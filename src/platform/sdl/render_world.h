@@ -122,7 +122,7 @@ class WorldPainter {
     void Gather(GameObject& object);
     void AddMesh(const ViewSetup& s, const MeshRenderer& renderer);
     void AddShadow(const ViewSetup& s, Vec3 centre, Vec2 radii, float alpha, const void* source);
-    void Describe(FrameDamage& damage, const Pass& pass, size_t camera) const;
+    void Describe(FrameDamage& damage, const Pass& pass, size_t camera);
     void AddParticles(const ViewSetup& s, const ParticleSystem& system);
     // Clips a view-space triangle to the view volume and adds what is left.
     void AddViewTriangle(const ViewSetup& s, const ClipVertex (&v)[3], float objectDepth,
@@ -130,7 +130,12 @@ class WorldPainter {
     void Sort(size_t begin, size_t end);
     // Draws sorted triangles [from, to).
     void Submit(SDL_Renderer* renderer, size_t from, size_t to, const PixelBox* box = nullptr);
-    static bool Outside(const Tri& t, const PixelBox& box);
+    struct Bounds {
+        float x0, y0, x1, y1;  // pixels, y down
+    };
+    static Bounds BoundsOf(const Tri& t);
+    // Whether triangle `tri` lies wholly outside the box.
+    bool Outside(uint32_t tri, const PixelBox& box) const;
     static Vec2 Project(const ViewSetup& s, Vec3 view);
     SDL_Texture* SpriteTexture(SDL_Renderer* renderer, int which);
 
@@ -147,6 +152,18 @@ class WorldPainter {
     };
     std::vector<SortKey> keys_;
     std::vector<uint32_t> order_;
+    std::vector<Bounds> bounds_;  // of each of tris_
+    // What decides a triangle's or sprite's pixels and place in the order, packed without
+    // padding so a piece's records are fingerprinted with one pass over their bytes.
+    struct TriPrint {
+        SDL_Vertex v[3];  // a sprite: v[0].color only, the rest zero
+        SDL_FRect dst;    // sprites only
+        float objectDepth, depth, groundTop, groundArea;
+        int32_t sprite, layer, blend;
+    };
+    static_assert(sizeof(TriPrint) == sizeof(SDL_Vertex) * 3 + sizeof(SDL_FRect) + 7 * 4,
+                  "a record's bytes must all be its values");
+    std::vector<TriPrint> prints_;  // one piece's records, for its fingerprint
     std::vector<SDL_Vertex> vertices_;
     std::vector<Vec3> viewPositions_;
     std::vector<ClipVertex> poly_, tmp_;

@@ -18,6 +18,7 @@
 #include "app/showcase_scene.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/input.h"
+#include "platform/engine/rest_rate.h"
 #include "platform/engine/screen.h"
 #include "platform/runner/game_session.h"
 #include "platform/sdl/desktop.h"
@@ -246,6 +247,49 @@ TEST_F(DesktopRun, WithoutFocusTheGameStandsStillAndLooksPaused) {
     EXPECT_TRUE(xtest::WaitFor(5, [&] { return middle() > 200; }));
 
     thief.Kill();
+    ASSERT_TRUE(xtest::RequestClose(xvfb.Display(), *window, error)) << error;
+    std::optional<int> code = game.Wait(20);
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, 0);
+}
+
+// Left alone, a scene that holds a RestRate runs at that rate; a click brings the full rate back
+// at once, and it falls again only after the player has been away for a while.
+TEST_F(DesktopRun, LeftAloneTheGameRunsAtItsRestRate) {
+    const fs::path dir = data.path;
+    xtest::Child game = xtest::Child::Fork(Env(), [dir] {
+        SessionOptions options;
+        options.dataDir = dir;
+        options.firstScene = "Calm";
+        SceneSetup setup = [dir](Engine& e) {
+            e.RegisterScene("Calm", 0, [dir](Scene& s) {
+                GameObject& canvas = s.CreateObject("Canvas");
+                canvas.AddComponent<Canvas>();
+                canvas.AddComponent<FrameCounter>(dir);
+                canvas.AddComponent<RestRate>(10.0f);
+            });
+        };
+        return RunDesktop(options, setup, 540, 960);
+    });
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(xtest::WaitFor(20, [&] { return FramesCounted(dir) > 0; }));
+    auto window = xtest::FindWindow(xvfb.Display(), "Meadowby", 10);
+    ASSERT_TRUE(window);
+    const auto framesIn = [&](double seconds) {
+        const int before = FramesCounted(dir);
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        return FramesCounted(dir) - before;
+    };
+
+    std::this_thread::sleep_for(std::chrono::duration<double>(RestRate::REST_AFTER + 0.5));
+    const int resting = framesIn(2);
+    EXPECT_GE(resting, 10) << "the rest rate is a rate, not a stop";
+    EXPECT_LE(resting, 30) << "still at the full rate while left alone";
+
+    ASSERT_TRUE(xtest::Click(xvfb.Display(), *window, 100, 200));
+    EXPECT_GE(framesIn(1), 40) << "a click did not bring the full rate back";
+
+    std::string error;
     ASSERT_TRUE(xtest::RequestClose(xvfb.Display(), *window, error)) << error;
     std::optional<int> code = game.Wait(20);
     ASSERT_TRUE(code);
