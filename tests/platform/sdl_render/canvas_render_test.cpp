@@ -182,6 +182,37 @@ TEST_F(RenderTest, TextInkStaysInsideItsRectWithWrapAlignmentAndBreaks) {
     }
 }
 
+// A page squeezed by an animation (the shop's page turn) is its full-size picture drawn
+// narrower: the text keeps its one line instead of wrapping in the narrow box, and its ink stays
+// inside the squeezed rect.
+TEST_F(RenderTest, ASqueezedTextKeepsItsLinesInsideItsSqueezedRect) {
+    for (const float squeeze : {1.0f, 0.6f, 0.3f}) {
+        ClearObjects();
+        GameObject& canvas = MakeCanvas();
+        Backdrop(canvas, WHITE);
+        const Rect rect{100, 1000, 500, 100};
+        RectTransform& page = Place(canvas, "Page", rect);
+        page.pivot = {0, 0};
+        page.GetGameObject().GetTransform().SetLocalScale({squeeze, 1, 1});
+        Text& t = Place(page.GetGameObject(), "Text", {0, 0, rect.width, rect.height})
+                      .GetGameObject()
+                      .AddComponent<Text>("Level 8", 60);
+        t.color = INK;
+        Render(540, 960);
+        const Vec2 tl = CanvasPixel({rect.x, rect.y + rect.height});
+        const Vec2 br = CanvasPixel({rect.x + rect.width * squeeze, rect.y});
+        const int x0 = static_cast<int>(tl.x), y0 = static_cast<int>(tl.y);
+        const int x1 = static_cast<int>(std::ceil(br.x)), y1 = static_cast<int>(br.y);
+        const int inside = Count(x0, y0, x1, y1, Inky);
+        EXPECT_GT(inside, 40) << squeeze;
+        EXPECT_EQ(Count(0, 0, 540, 960, Inky), inside) << squeeze << ": ink outside the rect";
+        int first = -1, last = -1;
+        for (int y = y0; y < y1; ++y)
+            if (Count(x0, y, x1, y + 1, Inky) > 0) (first < 0 ? first : last) = y;
+        EXPECT_LT(last - first, 60 * 0.5f * 1.2f) << squeeze << ": wrapped onto a second line";
+    }
+}
+
 TEST_F(RenderTest, TextAlignmentPlacesInkOnItsSide) {
     GameObject& canvas = MakeCanvas();
     Backdrop(canvas, WHITE);
