@@ -378,6 +378,7 @@ struct CanvasDrawItem {
     bool clipped = false;
     Vec2 pivot;                 // where rotation turns the item
     float rotationDegrees = 0;  // the object's own rotation about the view axis
+    Vec2 scale{1, 1};           // its own and its parents' local scales: `rect` is scaled by it
 };
 
 class Canvas : public UiBehaviour {

@@ -133,7 +133,7 @@ void CanvasPainter::Describe(Engine& engine, const CanvasMapping& mapping, Frame
             Fingerprint f;
             f.Add(mapping.scale).Add(mapping.offsetX).Add(mapping.offsetY);
             f.Add(ordinal++).Add(item.rect).Add(item.clipped).Add(item.pivot);
-            f.Add(item.rotationDegrees).Add(g.color);
+            f.Add(item.rotationDegrees).Add(item.scale).Add(g.color);
             if (item.clipped) f.Add(item.clip);
             Rect px = mapping.ToPixels(item.rect);
             if (auto* text = dynamic_cast<const Text*>(&g)) {
@@ -175,8 +175,10 @@ void CanvasPainter::Describe(Engine& engine, const CanvasMapping& mapping, Frame
                 const Rect c = mapping.ToPixels(item.clip);
                 box = box.Intersect(PixelBox::Around(c.x, c.y, c.x + c.width, c.y + c.height, 1));
             }
-            // Turned items and pictures are scaled or turned copies: never drawn cut.
-            const bool whole = item.rotationDegrees != 0 || dynamic_cast<const RawImage*>(&g);
+            // Turned, shrunk and raw pictures are scaled or turned copies: never drawn cut.
+            const Vec2 shrink = ShrinkOf(item);
+            const bool whole = item.rotationDegrees != 0 || shrink.x != 1 || shrink.y != 1 ||
+                               dynamic_cast<const RawImage*>(&g);
             damage.Add(HashBytes(&item.graphic, sizeof item.graphic), f.value, box, whole);
         }
     // The veil of a reduced-motion cut and the focus ring are drawn beside the canvases' lists.
@@ -197,9 +199,23 @@ void CanvasPainter::Describe(Engine& engine, const CanvasMapping& mapping, Frame
     extents_.swap(extentsNow_);
 }
 
+Vec2 CanvasPainter::ShrinkOf(const CanvasDrawItem& item) {
+    constexpr float LEAST = 0.01f;  // smaller is not seen; nor is its picture worth making
+    const Vec2 k = item.scale;
+    if ((k.x >= 1 && k.y >= 1) || k.x < LEAST || k.y < LEAST) return {1, 1};
+    return {std::min(k.x, 1.0f), std::min(k.y, 1.0f)};
+}
+
 TextPlacement CanvasPainter::PlacementOf(const CanvasDrawItem& item, Rect px) const {
     TextPlacement place;
     place.box = {px.x, px.y, px.width, px.height};
+    if (const Vec2 k = ShrinkOf(item); k.x != 1 || k.y != 1) {
+        // Laid out in the box of the full size, about the same centre.
+        place.stretch = k;
+        place.stretchCentre = {px.x + px.width * 0.5f, px.y + px.height * 0.5f};
+        const float w = px.width / k.x, h = px.height / k.y;
+        place.box = {place.stretchCentre.x - w * 0.5f, place.stretchCentre.y - h * 0.5f, w, h};
+    }
     place.scale = map_.scale;
     place.pivot = map_.ToPixels(item.pivot);
     place.rotationDegrees = item.rotationDegrees;
@@ -213,7 +229,8 @@ Rect CanvasPainter::TextExtent(const Text& text, const CanvasDrawItem& item, Rec
         extentsNow_[&text] = known->second;
         return known->second.extent;
     }
-    const TextLayout layout = text_.Arrange(text, PlacementOf(item, px));
+    const TextPlacement place = PlacementOf(item, px);
+    const TextLayout layout = text_.Arrange(text, place);
     float x0 = px.x, y0 = px.y, x1 = px.x + px.width, y1 = px.y + px.height;
     auto cover = [&](float x, float y, float w, float h) {
         // Glyphs lean and overhang their advance a little.
@@ -221,8 +238,12 @@ Rect CanvasPainter::TextExtent(const Text& text, const CanvasDrawItem& item, Rec
         x0 = std::min(x0, x - slack), y0 = std::min(y0, y - slack);
         x1 = std::max(x1, x + w + slack), y1 = std::max(y1, y + h + slack);
     };
-    for (const TextSegment& s : layout.segments) cover(s.x, s.y, s.width, s.height);
-    cover(layout.caret.x, layout.caret.y, 8 * map_.scale, layout.caretHeight);
+    auto coverStretched = [&](float x, float y, float w, float h) {
+        const Vec2 at = place.Stretch({x, y});
+        cover(at.x, at.y, w * place.stretch.x, h * place.stretch.y);
+    };
+    for (const TextSegment& s : layout.segments) coverStretched(s.x, s.y, s.width, s.height);
+    coverStretched(layout.caret.x, layout.caret.y, 8 * map_.scale, layout.caretHeight);
     const Rect extent{x0, y0, x1 - x0, y1 - y0};
     extentsNow_[&text] = {fingerprint, extent};
     return extent;
@@ -361,11 +382,21 @@ void CanvasPainter::DrawImage(const Image& image, const CanvasDrawItem& item, Re
     if (kind == SpriteKind::Rounded && !fill.partial && !image.preserveAspect &&
         item.rotationDegrees == 0 && DrawPanel(x, y, w, h, color))
         return;
-    // An unknown name is drawn as the plain rect it falls back to, fill and all.
-    SDL_Texture* tex = sprites_.Get(kind == SpriteKind::Unknown ? "" : image.sprite,
-                                    image.preserveAspect, fill, color, w, h, map_.scale);
+    // An unknown name is drawn as the plain rect it falls back to, fill and all. While an
+    // animation shrinks or squeezes the item, its picture is the one of its own size, drawn
+    // smaller: every frame of the animation would otherwise make (and upload) a picture.
+    const Vec2 shrink = ShrinkOf(item);
+    const bool shrunk = shrink.x != 1 || shrink.y != 1;
+    const int pictureW =
+        shrunk ? static_cast<int>(std::lround(static_cast<float>(w) / shrink.x)) : w;
+    const int pictureH =
+        shrunk ? static_cast<int>(std::lround(static_cast<float>(h) / shrink.y)) : h;
+    SDL_Texture* tex =
+        sprites_.Get(kind == SpriteKind::Unknown ? "" : image.sprite, image.preserveAspect, fill,
+                     color, pictureW, pictureH, map_.scale);
     if (!tex) return;
     Flush();
+    SDL_SetTextureScaleMode(tex, shrunk ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetTextureAlphaMod(tex, ToSdlColor(color).a);
     const SDL_FRect dst{x, y, static_cast<float>(w), static_cast<float>(h)};
     if (item.rotationDegrees == 0) {
@@ -382,12 +413,13 @@ void CanvasPainter::DrawText(const Text& text, const CanvasDrawItem& item, Rect 
     const bool caret = CaretShown(text);
     if (text.text.empty() && !caret) return;
     Flush();
-    const TextLayout layout = text_.Draw(text, PlacementOf(item, px));
+    const TextPlacement place = PlacementOf(item, px);
+    const TextLayout layout = text_.Draw(text, place);
     if (caret) {
-        const float w = std::max(2.0f, 4 * map_.scale);
-        batch_.FillRect({layout.caret.x + w * 0.5f, layout.caret.y + layout.caretHeight * 0.1f, w,
-                         layout.caretHeight * 0.8f},
-                        text.color);
+        const float w = std::max(2.0f, 4 * map_.scale) * place.stretch.x;
+        const float h = layout.caretHeight * place.stretch.y;
+        const Vec2 at = place.Stretch(layout.caret);
+        batch_.FillRect({at.x + w * 0.5f, at.y + h * 0.1f, w, h * 0.8f}, text.color);
     }
 }
 

@@ -69,6 +69,9 @@ class CanvasPainter {
     // The clip rect `r` (null: none) within the base clip.
     void ApplyClip(const SDL_Rect* r);
     bool CaretShown(const Text& text) const;
+    // How much an animation has shrunk the item (1 where it has not, or not measurably): its
+    // pictures and text are made at the full size and drawn smaller.
+    static Vec2 ShrinkOf(const CanvasDrawItem& item);
     TextPlacement PlacementOf(const CanvasDrawItem& item, Rect px) const;
     // Where a text's letters (and caret) land, unturned: laid out again only when `fingerprint`
     // changed since the last frame.

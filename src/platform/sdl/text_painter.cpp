@@ -394,8 +394,11 @@ void TextPainter::DrawLayout(const TextLayout& layout, const TextPlacement& plac
         const SDL_Color col = ToSdlColor({seg.color.r, seg.color.g, seg.color.b, alpha});
         SDL_SetTextureColorMod(tex->texture, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(tex->texture, col.a);
-        SDL_FRect dst{seg.x, seg.y, static_cast<float>(tex->width),
-                      static_cast<float>(tex->height)};
+        const Vec2 at = place.Stretch({seg.x, seg.y});
+        SDL_FRect dst{at.x, at.y, static_cast<float>(tex->width) * place.stretch.x,
+                      static_cast<float>(tex->height) * place.stretch.y};
+        SDL_SetTextureScaleMode(tex->texture,
+                                place.Stretched() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         if (place.rotationDegrees == 0) {
             SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
         } else {

@@ -46,6 +46,15 @@ struct TextPlacement {
     Vec2 pivot;       // pixels; rotation turns about it
     float rotationDegrees = 0;
     float alpha = 1;  // multiplies every run's alpha
+    // Laid out in `box`, drawn shrunk by `stretch` about `stretchCentre` (an animation that
+    // shrinks or squeezes the item): the lines stay the lines of the full size.
+    Vec2 stretch{1, 1};
+    Vec2 stretchCentre;
+    bool Stretched() const { return stretch.x != 1 || stretch.y != 1; }
+    Vec2 Stretch(Vec2 p) const {
+        return {stretchCentre.x + stretch.x * (p.x - stretchCentre.x),
+                stretchCentre.y + stretch.y * (p.y - stretchCentre.y)};
+    }
 };
 
 class TextPainter {

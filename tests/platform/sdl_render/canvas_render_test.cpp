@@ -1,7 +1,5 @@
 // The canvas pass read back from real frames: mapping and letterboxing, blending, fills, text,
 // icons, raw images, masks, the pressed look, the caret, and the ad overlay.
-#include <SDL_image.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +10,7 @@
 #include "platform/engine/event_system.h"
 #include "platform/engine/input.h"
 #include "platform/sdl/canvas_painter.h"
+#include "platform/sdl/image_codec.h"
 #include "platform/sdl/render_ads.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sprites.h"
@@ -112,8 +111,10 @@ TEST_F(RenderTest, ShowcaseWritesAReadablePng) {
     const auto file = std::filesystem::temp_directory_path() / "meadowby_render_test.png";
     std::string error;
     ASSERT_TRUE(RenderToPng(engine, 270, 480, file, error)) << error;
-    SDL_Surface* back = IMG_Load(file.string().c_str());
-    ASSERT_NE(back, nullptr) << IMG_GetError();
+    std::ifstream in(file, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SDL_Surface* back = DecodeImage(png.data(), png.size(), error);
+    ASSERT_NE(back, nullptr) << error;
     EXPECT_EQ(back->w, 270);
     EXPECT_EQ(back->h, 480);
     SDL_FreeSurface(back);
@@ -179,6 +180,37 @@ TEST_F(RenderTest, TextInkStaysInsideItsRectWithWrapAlignmentAndBreaks) {
             }
             EXPECT_TRUE(seenSecond) << "a line break makes a second line";
         }
+    }
+}
+
+// A page squeezed by an animation (the shop's page turn) is its full-size picture drawn
+// narrower: the text keeps its one line instead of wrapping in the narrow box, and its ink stays
+// inside the squeezed rect.
+TEST_F(RenderTest, ASqueezedTextKeepsItsLinesInsideItsSqueezedRect) {
+    for (const float squeeze : {1.0f, 0.6f, 0.3f}) {
+        ClearObjects();
+        GameObject& canvas = MakeCanvas();
+        Backdrop(canvas, WHITE);
+        const Rect rect{100, 1000, 500, 100};
+        RectTransform& page = Place(canvas, "Page", rect);
+        page.pivot = {0, 0};
+        page.GetGameObject().GetTransform().SetLocalScale({squeeze, 1, 1});
+        Text& t = Place(page.GetGameObject(), "Text", {0, 0, rect.width, rect.height})
+                      .GetGameObject()
+                      .AddComponent<Text>("Level 8", 60);
+        t.color = INK;
+        Render(540, 960);
+        const Vec2 tl = CanvasPixel({rect.x, rect.y + rect.height});
+        const Vec2 br = CanvasPixel({rect.x + rect.width * squeeze, rect.y});
+        const int x0 = static_cast<int>(tl.x), y0 = static_cast<int>(tl.y);
+        const int x1 = static_cast<int>(std::ceil(br.x)), y1 = static_cast<int>(br.y);
+        const int inside = Count(x0, y0, x1, y1, Inky);
+        EXPECT_GT(inside, 40) << squeeze;
+        EXPECT_EQ(Count(0, 0, 540, 960, Inky), inside) << squeeze << ": ink outside the rect";
+        int first = -1, last = -1;
+        for (int y = y0; y < y1; ++y)
+            if (Count(x0, y, x1, y + 1, Inky) > 0) (first < 0 ? first : last) = y;
+        EXPECT_LT(last - first, 60 * 0.5f * 1.2f) << squeeze << ": wrapped onto a second line";
     }
 }
 
@@ -453,7 +485,8 @@ class RawImageTest : public RenderTest {
             SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(t.pixels.data()), t.width,
                                                t.height, 32, t.width * 4, SDL_PIXELFORMAT_RGBA32);
         const auto file = std::filesystem::temp_directory_path() / "meadowby_raw_test.png";
-        IMG_SavePNG(s, file.string().c_str());
+        std::string error;
+        EXPECT_TRUE(SavePng(s, file.string(), error)) << error;
         SDL_FreeSurface(s);
         std::ifstream in(file, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
