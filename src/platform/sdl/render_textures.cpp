@@ -1,11 +1,10 @@
 #include "platform/sdl/render_textures.h"
 
-#include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 
 #include "platform/engine/log.h"
-#include "platform/sdl/image_codec.h"
 
 namespace mb {
 
@@ -74,10 +73,10 @@ SDL_Texture* TextureCache::Make(const Texture& t, int& width, int& height) {
         Log("raw image: {} bytes ({}x{}) is too large to show", t.encoded.size(), pw, ph);
         return nullptr;
     }
-    std::string error;
-    surface = DecodeImage(t.encoded.data(), t.encoded.size(), error);
+    SDL_RWops* rw = SDL_RWFromConstMem(t.encoded.data(), static_cast<int>(t.encoded.size()));
+    surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!surface) {
-        Log("raw image: cannot decode {} bytes: {}", t.encoded.size(), error);
+        Log("raw image: cannot decode {} bytes: {}", t.encoded.size(), IMG_GetError());
         return nullptr;
     }
     if (surface->w > MAX_SIDE || surface->h > MAX_SIDE) {

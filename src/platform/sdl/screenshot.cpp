@@ -1,8 +1,7 @@
 #include "platform/sdl/screenshot.h"
 
-#include <SDL.h>
+#include <SDL_image.h>
 
-#include "platform/sdl/image_codec.h"
 #include "platform/sdl/renderer.h"
 
 namespace mb {
@@ -43,8 +42,8 @@ bool RenderToPng(Engine& engine, int width, int height, const std::filesystem::p
                  std::string& error) {
     SurfacePtr surface = RenderToSurface(engine, width, height, error);
     if (!surface) return false;
-    if (std::string why; !SavePng(surface.get(), file.string(), why)) {
-        error = "cannot write " + file.string() + ": " + why;
+    if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
+        error = "cannot write " + file.string() + ": " + IMG_GetError();
         return false;
     }
     return true;

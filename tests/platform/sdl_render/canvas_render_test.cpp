@@ -1,5 +1,7 @@
 // The canvas pass read back from real frames: mapping and letterboxing, blending, fills, text,
 // icons, raw images, masks, the pressed look, the caret, and the ad overlay.
+#include <SDL_image.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,7 +12,6 @@
 #include "platform/engine/event_system.h"
 #include "platform/engine/input.h"
 #include "platform/sdl/canvas_painter.h"
-#include "platform/sdl/image_codec.h"
 #include "platform/sdl/render_ads.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sprites.h"
@@ -111,10 +112,8 @@ TEST_F(RenderTest, ShowcaseWritesAReadablePng) {
     const auto file = std::filesystem::temp_directory_path() / "meadowby_render_test.png";
     std::string error;
     ASSERT_TRUE(RenderToPng(engine, 270, 480, file, error)) << error;
-    std::ifstream in(file, std::ios::binary);
-    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    SDL_Surface* back = DecodeImage(png.data(), png.size(), error);
-    ASSERT_NE(back, nullptr) << error;
+    SDL_Surface* back = IMG_Load(file.string().c_str());
+    ASSERT_NE(back, nullptr) << IMG_GetError();
     EXPECT_EQ(back->w, 270);
     EXPECT_EQ(back->h, 480);
     SDL_FreeSurface(back);
@@ -485,8 +484,7 @@ class RawImageTest : public RenderTest {
             SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(t.pixels.data()), t.width,
                                                t.height, 32, t.width * 4, SDL_PIXELFORMAT_RGBA32);
         const auto file = std::filesystem::temp_directory_path() / "meadowby_raw_test.png";
-        std::string error;
-        EXPECT_TRUE(SavePng(s, file.string(), error)) << error;
+        IMG_SavePNG(s, file.string().c_str());
         SDL_FreeSurface(s);
         std::ifstream in(file, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
