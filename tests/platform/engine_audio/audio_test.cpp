@@ -335,6 +335,12 @@ TEST(Synth, LengthFollowsSegmentsInOrderOrWherePlaced) {
     for (size_t i = 505; i < 595; ++i) EXPECT_EQ((*clip->samples)[i], 0.0f) << i;
 }
 
+// As a front end with a sound device asks for them.
+void WantSamples(AudioClips& clips, int rate) {
+    clips.withSamples = true;
+    clips.sampleRate = rate;
+}
+
 // Recipes covering each wave, glide, vibrato,
 // tremolo, noise mix, filter and placed segment.
 std::vector<NamedRecipe> TestRecipes() {
@@ -368,8 +374,7 @@ TEST(Synth, EveryClipIsAudibleBoundedAndRepeatable) {
 TEST(Synth, RegistrationGivesLengthsAndMakesNoSamplesUntilAsked) {
     const std::vector<NamedRecipe> recipes = TestRecipes();
     AudioClips headless, desktop;
-    desktop.withSamples = true;
-    desktop.sampleRate = 8000;
+    WantSamples(desktop, 8000);
     RegisterRecipes(headless, recipes);
     RegisterRecipes(desktop, recipes);
     EXPECT_EQ(headless.Count(), recipes.size());
@@ -393,8 +398,7 @@ TEST(Synth, SamplesMadeOnFirstAskAreTheRecipesAndKept) {
     constexpr int RATE = 8000;
     const std::vector<NamedRecipe> recipes = TestRecipes();
     AudioClips clips;
-    clips.withSamples = true;
-    clips.sampleRate = RATE;
+    WantSamples(clips, RATE);
     clips.cacheBytes = size_t{1} << 30;  // all of them
     RegisterRecipes(clips, recipes);
     size_t bytes = 0;
@@ -412,8 +416,7 @@ TEST(Synth, CacheKeepsTheRecentlyPlayedWithinItsBound) {
     constexpr int RATE = 8000;
     const std::vector<NamedRecipe> recipes = TestRecipes();
     AudioClips clips;
-    clips.withSamples = true;
-    clips.sampleRate = RATE;
+    WantSamples(clips, RATE);
     RegisterRecipes(clips, recipes);
     auto bytesOf = [&](size_t i) {
         return static_cast<size_t>(std::ceil(clips.Get(recipes[i].name)->lengthSeconds * RATE)) *
@@ -442,8 +445,7 @@ TEST(Synth, CacheKeepsTheRecentlyPlayedWithinItsBound) {
 
 TEST(Synth, AReplacedClipAndTheOldOneEachPlayTheirOwnSamples) {
     AudioClips clips;
-    clips.withSamples = true;
-    clips.sampleRate = 8000;
+    WantSamples(clips, 8000);
     ClipRecipe high{{{.duration = 0.1f, .startHz = 2000}}};
     ClipRecipe low{{{.duration = 0.2f, .startHz = 100}}};
     RegisterRecipes(clips, {{"tone", high}});
@@ -463,8 +465,7 @@ TEST(Synth, AReplacedClipAndTheOldOneEachPlayTheirOwnSamples) {
 TEST_F(AudioTest, FirstPlayMakesTheSamplesAndAVoiceOutlivesTheCache) {
     constexpr int RATE = 8000;
     AudioClips& clips = engine.Module<AudioClips>();
-    clips.withSamples = true;
-    clips.sampleRate = RATE;
+    WantSamples(clips, RATE);
     ClipRecipe hum{{{.duration = 1.0f, .startHz = 220}}};
     ClipRecipe beep{{{.duration = 0.5f, .startHz = 880}}};
     RegisterRecipes(clips, {{"hum", hum}, {"beep", beep}});
