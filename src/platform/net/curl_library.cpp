@@ -2,10 +2,10 @@
 
 #include <dlfcn.h>
 
-#include <map>
 #include <memory>
-#include <mutex>
 #include <type_traits>
+
+#include "platform/engine/once_per_key.h"
 
 namespace mb {
 
@@ -47,13 +47,9 @@ Loaded Load(const std::string& name) {
 }  // namespace
 
 const CurlApi* LoadCurl(const std::string& name, std::string& error) {
-    static std::mutex mutex;
-    static std::map<std::string, Loaded> loaded;  // a failure is not tried again
-    std::lock_guard lock(mutex);
-    auto it = loaded.find(name);
-    if (it == loaded.end()) it = loaded.emplace(name, Load(name)).first;
-    error = it->second.error;
-    return it->second.api.get();
+    const Loaded& loaded = OncePerKey<Loaded>(name, Load);
+    error = loaded.error;
+    return loaded.api.get();
 }
 
 }  // namespace mb

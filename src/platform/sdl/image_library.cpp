@@ -1,13 +1,12 @@
 #include "platform/sdl/image_library.h"
 
-#include <map>
-#include <mutex>
-
 #ifdef __EMSCRIPTEN__
 #include <SDL_image.h>
 #else
 #include <dlfcn.h>
 #endif
+
+#include "platform/engine/once_per_key.h"
 
 namespace mb {
 
@@ -43,13 +42,9 @@ Loaded Load(const std::string& name) {
 }  // namespace
 
 const ImageApi* LoadImageLibrary(std::string& error, const std::string& name) {
-    static std::mutex mutex;
-    static std::map<std::string, Loaded> loaded;  // a failure is not tried again
-    std::lock_guard lock(mutex);
-    auto it = loaded.find(name);
-    if (it == loaded.end()) it = loaded.emplace(name, Load(name)).first;
-    error = it->second.error;
-    return it->second.ok ? &it->second.api : nullptr;
+    const Loaded& loaded = OncePerKey<Loaded>(name, Load);
+    error = loaded.error;
+    return loaded.ok ? &loaded.api : nullptr;
 }
 
 }  // namespace mb
