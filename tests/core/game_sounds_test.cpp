@@ -35,8 +35,8 @@ TEST(GameSounds, HeadlessRegistrationKeepsLengthsWithoutSamples) {
         SCOPED_TRACE(name);
         ClipRef h = headless.Get(name), d = desktop.Get(name);
         ASSERT_TRUE(h && d);
-        EXPECT_TRUE(h->samples->empty());
-        EXPECT_FALSE(d->samples->empty());
+        EXPECT_TRUE(headless.SamplesOf(h)->empty());
+        EXPECT_FALSE(desktop.SamplesOf(d)->empty());
         EXPECT_EQ(d->sampleRate, 8000);
         EXPECT_GT(h->lengthSeconds, 0);
         EXPECT_EQ(h->lengthSeconds, d->lengthSeconds);
@@ -56,7 +56,8 @@ TEST(GameSounds, TheMainSceneRegistersTheClipsAsTheFrontEndAsked) {
         ClipRef clip = clips.Get(r.name);
         ASSERT_TRUE(clip) << r.name;
         EXPECT_EQ(clip->sampleRate, RATE) << r.name;
-        EXPECT_EQ(*clip->samples, *SynthesizeClip(r.name, r.recipe, RATE)->samples) << r.name;
+        EXPECT_EQ(*clips.SamplesOf(clip), *SynthesizeClip(r.name, r.recipe, RATE)->samples)
+            << r.name;
     }
 }
 

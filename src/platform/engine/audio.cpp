@@ -1,8 +1,7 @@
 #include "platform/engine/audio.h"
 
-#include <atomic>
 #include <cmath>
-#include <thread>
+#include <iterator>
 
 #include "platform/engine/log.h"
 #include "platform/engine/math.h"
@@ -14,8 +13,35 @@ namespace mb {
 
 void AudioClips::Register(ClipRef clip) {
     if (!clip) return;
+    if (auto made = madeByName_.find(clip->name); made != madeByName_.end()) Forget(made->second);
     std::string name = clip->name;
     clips_[std::move(name)] = std::move(clip);
+}
+
+Samples AudioClips::SamplesOf(const ClipRef& clip) {
+    if (!clip->recipe || !clip->samples->empty()) return clip->samples;
+    auto it = madeByName_.find(clip->name);
+    if (it != madeByName_.end() && it->second->clip != clip) {
+        Forget(it->second);
+        it = madeByName_.end();
+    }
+    if (it != madeByName_.end()) {
+        made_.splice(made_.begin(), made_, it->second);
+    } else {
+        Samples samples = SynthesizeClip(clip->name, *clip->recipe, clip->sampleRate)->samples;
+        made_.push_front({clip, samples});
+        madeByName_[clip->name] = made_.begin();
+        cachedBytes_ += samples->size() * sizeof(float);
+    }
+    // The clip asked for stays even when it alone is over the bound: it is about to play.
+    while (cachedBytes_ > cacheBytes && made_.size() > 1) Forget(std::prev(made_.end()));
+    return made_.front().samples;
+}
+
+void AudioClips::Forget(std::list<Made>::iterator made) {
+    cachedBytes_ -= made->samples->size() * sizeof(float);
+    madeByName_.erase(made->clip->name);
+    made_.erase(made);
 }
 
 ClipRef AudioClips::Get(std::string_view name) const {
@@ -126,66 +152,40 @@ std::shared_ptr<AudioClip> SynthesizeClip(std::string name, const ClipRecipe& re
     return clip;
 }
 
-std::vector<std::shared_ptr<AudioClip>> SynthesizeClips(const std::vector<NamedRecipe>& recipes,
-                                                        int sampleRate) {
-    std::vector<std::shared_ptr<AudioClip>> clips(recipes.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < recipes.size();)
-            clips[i] = SynthesizeClip(recipes[i].name, recipes[i].recipe, sampleRate);
-    };
-    // Lengths alone cost nothing; only rendering is worth the threads.
-#ifdef MEADOWBY_NO_THREADS
-    const size_t cores = 1;
-#else
-    const size_t cores = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
-#endif
-    const size_t helpers =
-        sampleRate > 0 ? std::min(cores, std::max<size_t>(recipes.size(), 1)) - 1 : 0;
-    std::vector<std::thread> threads;
-    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
-    work();
-    for (auto& t : threads) t.join();
-    return clips;
-}
-
 void RegisterRecipes(AudioClips& clips, const std::vector<NamedRecipe>& recipes) {
-    const bool now = clips.withSamples && !clips.samplesLater;
-    auto synthesized = SynthesizeClips(recipes, now ? clips.sampleRate : 0);
-    for (size_t i = 0; i < synthesized.size(); ++i) {
-        if (clips.withSamples && clips.samplesLater)
-            clips.RegisterForLater(std::move(synthesized[i]), recipes[i].recipe);
-        else
-            clips.Register(std::move(synthesized[i]));
+    for (const NamedRecipe& r : recipes) {
+        auto clip = SynthesizeClip(r.name, r.recipe, 0);
+        if (clips.withSamples) {
+            clip->sampleRate = clips.sampleRate;
+            clip->recipe = std::make_shared<const ClipRecipe>(r.recipe);
+        }
+        clips.Register(std::move(clip));
     }
-}
-
-void AudioClips::RegisterForLater(std::shared_ptr<AudioClip> clip, ClipRecipe recipe) {
-    if (!clip) return;
-    Register(clip);
-    later_.emplace_back(std::move(clip), std::move(recipe));
-}
-
-void AudioClips::RenderLaterSamples() {
-    for (auto& [clip, recipe] : later_) {
-        const auto rendered = SynthesizeClip(clip->name, recipe, sampleRate);
-        clip->sampleRate = rendered->sampleRate;
-        clip->samples = rendered->samples;
-    }
-    later_.clear();
 }
 
 // --- Sources ---
 
+namespace {
+
+Samples SamplesToPlay(Engine& engine, const ClipRef& clip) {
+    auto* clips = engine.GetModule<AudioClips>();
+    return clips ? clips->SamplesOf(clip) : clip->samples;
+}
+
+}  // namespace
+
 void AudioSource::Play() {
     if (!IsActiveAndEnabled() || !clip) return;
-    GetEngine().Module<AudioSystem>().StartVoice(*this, clip, 1, false, GetEngine().Time());
+    Engine& e = GetEngine();
+    e.Module<AudioSystem>().StartVoice(*this, clip, SamplesToPlay(e, clip), 1, false, e.Time());
 }
 
 void AudioSource::PlayOneShot(ClipRef oneShot, float volumeScale) {
     if (!IsActiveAndEnabled() || !oneShot) return;
-    GetEngine().Module<AudioSystem>().StartVoice(*this, std::move(oneShot), volumeScale, true,
-                                                 GetEngine().Time());
+    Engine& e = GetEngine();
+    Samples samples = SamplesToPlay(e, oneShot);
+    e.Module<AudioSystem>().StartVoice(*this, std::move(oneShot), std::move(samples), volumeScale,
+                                       true, e.Time());
 }
 
 void AudioSource::Stop() {
@@ -212,11 +212,12 @@ void AudioSource::OnDisable() {
 
 // --- System ---
 
-void AudioSystem::StartVoice(AudioSource& source, ClipRef clip, float volumeScale, bool oneShot,
-                             double now) {
+void AudioSystem::StartVoice(AudioSource& source, ClipRef clip, Samples samples, float volumeScale,
+                             bool oneShot, double now) {
     Voice v;
     v.source = Handle<AudioSource>(&source);
     v.clip = std::move(clip);
+    v.samples = std::move(samples);
     v.startTime = now;
     v.volumeScale = std::max(0.0f, volumeScale);
     v.oneShot = oneShot;
@@ -296,7 +297,7 @@ void AudioSystem::MixInto(float* out, int frames, int sampleRate) {
     std::lock_guard lock(mutex_);
     if (mixerPaused_ || sampleRate <= 0) return;
     for (Voice& v : voices_) {
-        const std::vector<float>& s = *v.clip->samples;
+        const std::vector<float>& s = *v.samples;
         const size_t n = s.size();
         const double step = static_cast<double>(v.clip->sampleRate) / sampleRate * v.pitch;
         if (v.drained || n == 0 || step <= 0) continue;

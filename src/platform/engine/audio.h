@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,44 +26,57 @@ namespace mb {
 // --- Clips ---
 
 // A mono sound. `samples` is never null but is empty when the clip was registered without sound
-// (headless); the length is real either way, so playback timing does not depend on the backend.
+// (headless) or is made on its first play from `recipe` (see AudioClips::SamplesOf); the length
+// is real either way, so playback timing does not depend on the backend.
+struct ClipRecipe;
 struct AudioClip {
     std::string name;
     float lengthSeconds = 0;
     int sampleRate = 0;
     std::shared_ptr<const std::vector<float>> samples = std::make_shared<std::vector<float>>();
+    std::shared_ptr<const ClipRecipe> recipe;  // set when the samples are made on first play
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
+using Samples = std::shared_ptr<const std::vector<float>>;
 
-struct ClipRecipe;
-
-// The game's clips by name, filled at start-up.
+// The game's clips by name, filled at start-up. Samples are made only for a front end with a
+// sound device, and only when a clip first plays; the made ones are kept in a cache of at most
+// `cacheBytes` (least recently played dropped first; a voice still sounding keeps its own).
 class AudioClips : public EngineModule {
   public:
-    // How RegisterRecipes renders: lengths only by default (headless); a front end with a sound
-    // device asks for samples at its rate before the game registers its clips.
+    // 57 clips make about 4 MiB; a scene plays a few of them, the longest a loop of 700 KiB.
+    static constexpr size_t CACHE_BYTES = 1 << 20;
+
+    // How RegisterRecipes registers: lengths only by default (headless); a front end with a
+    // sound device asks for samples at its rate before the game registers its clips.
     bool withSamples = false;
     int sampleRate = 22050;
-    // With samples, but rendered only by RenderLaterSamples: for a front end whose sound device
-    // opens later (a page may sound only after the first touch), so start-up waits for none.
-    bool samplesLater = false;
+    size_t cacheBytes = CACHE_BYTES;
 
-    // Adds the clip, replacing one of the same name.
+    // Adds the clip, replacing one of the same name (and samples made for that one).
     void Register(ClipRef clip);
     // The clip, or nullptr; an unknown name is logged the first time it is asked for.
     ClipRef Get(std::string_view name) const;
     bool Has(std::string_view name) const { return clips_.find(name) != clips_.end(); }
     size_t Count() const { return clips_.size(); }
 
-    // Registers a clip whose samples RenderLaterSamples will make from `recipe`.
-    void RegisterForLater(std::shared_ptr<AudioClip> clip, ClipRecipe recipe);
-    // Renders, at sampleRate, the samples of every clip registered for later, into the clips
-    // themselves: sources that hold them sound from then on. Call before the device plays.
-    void RenderLaterSamples();
+    // Main thread. What a voice of `clip` mixes: its own samples, or for a clip with a recipe the
+    // ones made from it (on the first ask, and again after the cache dropped them).
+    Samples SamplesOf(const ClipRef& clip);
+    // Bytes of made samples the cache holds now.
+    size_t CachedBytes() const { return cachedBytes_; }
 
   private:
+    struct Made {
+        ClipRef clip;  // the clip they were made for: a replaced clip's samples are not reused
+        Samples samples;
+    };
+    void Forget(std::list<Made>::iterator made);
+
     std::map<std::string, ClipRef, std::less<>> clips_;
-    std::vector<std::pair<std::shared_ptr<AudioClip>, ClipRecipe>> later_;
+    std::list<Made> made_;  // most recently played first
+    std::map<std::string, std::list<Made>::iterator, std::less<>> madeByName_;
+    size_t cachedBytes_ = 0;
     mutable std::set<std::string, std::less<>> reportedMissing_;
 };
 
@@ -106,10 +120,7 @@ struct NamedRecipe {
     std::string name;
     ClipRecipe recipe;
 };
-// SynthesizeClip for each recipe, in their order, rendered on all cores.
-std::vector<std::shared_ptr<AudioClip>> SynthesizeClips(const std::vector<NamedRecipe>& recipes,
-                                                        int sampleRate);
-// Registers a clip per recipe, rendered as `clips` asks: with samples or lengths only.
+// Registers a clip per recipe as `clips` asks: lengths only, or made on first play at its rate.
 void RegisterRecipes(AudioClips& clips, const std::vector<NamedRecipe>& recipes);
 
 // --- Sources ---
@@ -210,6 +221,7 @@ class AudioSystem : public EngineModule {
     struct Voice {
         Handle<AudioSource> source;
         ClipRef clip;
+        Samples samples;  // what the mixer reads, held for as long as the voice sounds
         double startTime = 0;
         float volumeScale = 1;
         bool oneShot = false;
@@ -224,7 +236,8 @@ class AudioSystem : public EngineModule {
         bool drained = false;
     };
 
-    void StartVoice(AudioSource& source, ClipRef clip, float volumeScale, bool oneShot, double now);
+    void StartVoice(AudioSource& source, ClipRef clip, Samples samples, float volumeScale,
+                    bool oneShot, double now);
     void StopVoices(const AudioSource& source);
     // Seconds into the source's own clip while it plays.
     std::optional<double> MainElapsed(const AudioSource& source) const;

@@ -1,8 +1,9 @@
 // CurlWebClient: one worker thread runs libcurl's easy API over a queue of requests; finished
-// responses wait in a list until the main thread's Poll() hands them to their callbacks.
+// responses wait in a list until the main thread's Poll() hands them to their callbacks. The
+// worker loads libcurl at its first request, so neither start-up nor the main thread waits for it.
 #include "platform/net/web_client.h"
 
-#include <curl/curl.h>
+#include "platform/net/curl_library.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -17,12 +18,6 @@ namespace {
 
 constexpr const char* ALLOWED_PROTOCOLS = "http,https";
 constexpr long MAX_REDIRECTS = 5;
-
-void InitCurlOnce() {
-    // Global init is not safe to race with other curl use, so it runs once before any worker.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // The body as it arrives, cut at the limit.
 struct Download {
@@ -65,12 +60,13 @@ struct CurlWebClient::Worker {
         WebResponse response;
     };
 
-    explicit Worker(WebLimits l) : limits(l) {}
+    Worker(WebLimits l, std::string library) : limits(l), libraryName(std::move(library)) {}
 
     void Run();
-    WebResponse Fetch(CURL* curl, const Job& job);
+    WebResponse Fetch(const CurlApi& api, CURL* curl, const Job& job);
 
     const WebLimits limits;
+    const std::string libraryName;
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<Job> jobs;    // guarded by mutex
@@ -80,7 +76,10 @@ struct CurlWebClient::Worker {
 };
 
 void CurlWebClient::Worker::Run() {
-    CURL* curl = curl_easy_init();  // one handle for all requests keeps connections for reuse
+    const CurlApi* api = nullptr;
+    CURL* curl = nullptr;  // one handle for all requests keeps connections for reuse
+    std::string failure;
+    bool started = false;
     while (true) {
         Job job;
         {
@@ -90,60 +89,66 @@ void CurlWebClient::Worker::Run() {
             job = std::move(jobs.front());
             jobs.pop_front();
         }
+        if (!started) {
+            started = true;
+            api = LoadCurl(libraryName, failure);
+            curl = api ? api->easyInit() : nullptr;
+            if (api && !curl) failure = "could not start a web request";
+        }
         WebResponse response;
         if (curl) {
-            response = Fetch(curl, job);
+            response = Fetch(*api, curl, job);
         } else {
             response.url = job.url;
             response.picture = job.picture;
             response.result = WebResult::ConnectionError;
-            response.error = "could not start a web request";
+            response.error = failure;
         }
         if (stopping) break;  // the client is going away; nobody is left to answer
         std::lock_guard lock(mutex);
         done.push_back({job.id, std::move(response)});
     }
-    if (curl) curl_easy_cleanup(curl);
+    if (curl) api->easyCleanup(curl);
 }
 
-WebResponse CurlWebClient::Worker::Fetch(CURL* curl, const Job& job) {
+WebResponse CurlWebClient::Worker::Fetch(const CurlApi& api, CURL* curl, const Job& job) {
     Transfer transfer{.url = job.url, .picture = job.picture};
     Download download{
         .transfer = &transfer, .maxBytes = limits.maxBodyBytes, .stopping = &stopping};
     char errorText[CURL_ERROR_SIZE] = {};
 
-    curl_easy_reset(curl);
-    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, ALLOWED_PROTOCOLS);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, ALLOWED_PROTOCOLS);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // required with threads
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Meadowby");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBodyBytes);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &download);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    api.easyReset(curl);
+    api.easySetopt(curl, CURLOPT_URL, job.url.c_str());
+    api.easySetopt(curl, CURLOPT_PROTOCOLS_STR, ALLOWED_PROTOCOLS);
+    api.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, ALLOWED_PROTOCOLS);
+    api.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api.easySetopt(curl, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+    api.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);  // required with threads
+    api.easySetopt(curl, CURLOPT_TIMEOUT_MS, limits.timeoutMs);
+    api.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.timeoutMs);
+    api.easySetopt(curl, CURLOPT_USERAGENT, "Meadowby");
+    api.easySetopt(curl, CURLOPT_WRITEFUNCTION, OnBodyBytes);
+    api.easySetopt(curl, CURLOPT_WRITEDATA, &download);
+    api.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    api.easySetopt(curl, CURLOPT_XFERINFODATA, &download);
+    api.easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
 
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = api.easyPerform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);  // errorText dies with this frame
+    api.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    api.easySetopt(curl, CURLOPT_ERRORBUFFER, nullptr);  // errorText dies with this frame
 
     transfer.httpStatus = status;
     if (code != CURLE_OK && !transfer.overflow)
-        transfer.failure = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+        transfer.failure = errorText[0] != '\0' ? errorText : api.easyStrerror(code);
     return ResponseOf(std::move(transfer), limits);
 }
 
 // --- Client ---
 
-CurlWebClient::CurlWebClient(WebLimits limits) : worker_(std::make_unique<Worker>(limits)) {
-    InitCurlOnce();
+CurlWebClient::CurlWebClient(WebLimits limits, std::string library)
+    : worker_(std::make_unique<Worker>(limits, std::move(library))) {
     worker_->thread = std::thread([w = worker_.get()] { w->Run(); });
 }
 

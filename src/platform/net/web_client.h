@@ -81,10 +81,13 @@ class WebClient {
 
 // The real client: libcurl on one worker thread, requests served one after another in order.
 // Only http and https are fetched (redirects too). Destroying the client aborts the request in
-// flight and drops every callback not yet run.
+// flight and drops every callback not yet run. The library is loaded at the first request; where
+// it cannot be, every request ends in a ConnectionError that says so.
 class CurlWebClient final : public WebClient {
   public:
-    explicit CurlWebClient(WebLimits limits = {});
+    static constexpr const char* LIBRARY = "libcurl.so.4";  // Debian's libcurl4
+
+    explicit CurlWebClient(WebLimits limits = {}, std::string library = LIBRARY);
     ~CurlWebClient() override;
     CurlWebClient(const CurlWebClient&) = delete;
     CurlWebClient& operator=(const CurlWebClient&) = delete;

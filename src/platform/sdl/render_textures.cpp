@@ -1,10 +1,9 @@
 #include "platform/sdl/render_textures.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 
 #include "platform/engine/log.h"
+#include "platform/sdl/image_library.h"
 
 namespace mb {
 
@@ -73,10 +72,16 @@ SDL_Texture* TextureCache::Make(const Texture& t, int& width, int& height) {
         Log("raw image: {} bytes ({}x{}) is too large to show", t.encoded.size(), pw, ph);
         return nullptr;
     }
+    std::string missing;
+    const ImageApi* images = LoadImageLibrary(missing);
+    if (!images) {
+        Log("raw image: cannot decode {} bytes: {}", t.encoded.size(), missing);
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(t.encoded.data(), static_cast<int>(t.encoded.size()));
-    surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    surface = rw ? images->loadRw(rw, 1) : nullptr;
     if (!surface) {
-        Log("raw image: cannot decode {} bytes: {}", t.encoded.size(), IMG_GetError());
+        Log("raw image: cannot decode {} bytes: {}", t.encoded.size(), SDL_GetError());
         return nullptr;
     }
     if (surface->w > MAX_SIDE || surface->h > MAX_SIDE) {

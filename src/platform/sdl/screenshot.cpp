@@ -1,7 +1,6 @@
 #include "platform/sdl/screenshot.h"
 
-#include <SDL_image.h>
-
+#include "platform/sdl/image_library.h"
 #include "platform/sdl/renderer.h"
 
 namespace mb {
@@ -42,8 +41,14 @@ bool RenderToPng(Engine& engine, int width, int height, const std::filesystem::p
                  std::string& error) {
     SurfacePtr surface = RenderToSurface(engine, width, height, error);
     if (!surface) return false;
-    if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
-        error = "cannot write " + file.string() + ": " + IMG_GetError();
+    std::string missing;
+    const ImageApi* images = LoadImageLibrary(missing);
+    if (!images) {
+        error = "cannot write " + file.string() + ": " + missing;
+        return false;
+    }
+    if (images->savePng(surface.get(), file.string().c_str()) != 0) {
+        error = "cannot write " + file.string() + ": " + SDL_GetError();
         return false;
     }
     return true;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "platform/engine/log.h"
 #include "platform/sdl/render_shapes.h"
@@ -12,18 +11,6 @@
 namespace mb {
 
 namespace {
-
-// The whole file in one read: fonts are over a megabyte.
-bool ReadFile(const char* path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return false;
-    out.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(out.data()), size);
-    return in.gcount() == size;
-}
 
 // Length in bytes of the UTF-8 sequence starting with `lead` (1 for stray bytes).
 size_t Utf8Length(unsigned char lead) {
@@ -108,12 +95,14 @@ TextPainter::TextPainter(SDL_Renderer* renderer) : renderer_(renderer) {
         return;
     }
     ttfStarted_ = true;
-    if (!ReadFile(FONT_REGULAR, regularData_)) {
+    regularData_ = MappedFile(FONT_REGULAR);
+    boldData_ = MappedFile(FONT_BOLD);
+    if (regularData_.Empty()) {
         error_ = std::string("cannot read font ") + FONT_REGULAR;
         Log("text: {}", error_);
         return;
     }
-    if (!ReadFile(FONT_BOLD, boldData_)) Log("text: no {}, bold is synthesized", FONT_BOLD);
+    if (boldData_.Empty()) Log("text: no {}, bold is synthesized", FONT_BOLD);
     ready_ = true;
 }
 
@@ -140,9 +129,9 @@ const TextPainter::FontEntry* TextPainter::Font(int pixelSize, bool bold, bool i
         TTF_CloseFont(fonts_[oldest].font);
         fonts_.erase(oldest);
     }
-    const bool haveBold = bold && !boldData_.empty();
-    const auto& data = haveBold ? boldData_ : regularData_;
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    const bool haveBold = bold && !boldData_.Empty();
+    const MappedFile& data = haveBold ? boldData_ : regularData_;
+    SDL_RWops* rw = SDL_RWFromConstMem(data.Data(), static_cast<int>(data.Size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
     if (!font) {
         Log("text: cannot open font at {} px: {}", pixelSize, TTF_GetError());

@@ -14,6 +14,7 @@
 
 #include "platform/engine/canvas.h"
 #include "platform/engine/math.h"
+#include "platform/sdl/mapped_file.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -104,7 +105,7 @@ class TextPainter {
     bool ready_ = false;
     bool ttfStarted_ = false;
     std::string error_;
-    std::vector<unsigned char> regularData_, boldData_;
+    MappedFile regularData_, boldData_;         // every size's font reads from these
     std::unordered_map<int, FontEntry> fonts_;  // by size * 4 + style
     std::list<int> fontOrder_;                  // most recent first
     std::list<TextureEntry> textureOrder_;      // most recent first

@@ -109,7 +109,6 @@ class WebPage {
         return [setup](Engine& e) {
             auto& clips = e.Module<AudioClips>();
             clips.withSamples = true;
-            clips.samplesLater = true;  // made when the first touch opens the device
             clips.sampleRate = SdlAudio::CLIP_SAMPLE_RATE;
             if (setup) setup(e);
         };
@@ -121,7 +120,6 @@ class WebPage {
                              event.type == SDL_KEYDOWN;
         if (gesture && !audio_.IsOpen() && !audioTried_) {
             audioTried_ = true;
-            engine_.Module<AudioClips>().RenderLaterSamples();
             audio_.Open(engine_.Module<AudioSystem>());
         }
         // The page cannot be closed from inside and has no full screen of its own to switch.

@@ -335,7 +335,13 @@ TEST(Synth, LengthFollowsSegmentsInOrderOrWherePlaced) {
     for (size_t i = 505; i < 595; ++i) EXPECT_EQ((*clip->samples)[i], 0.0f) << i;
 }
 
-// Enough recipes to keep every rendering thread busy, covering each wave, glide, vibrato,
+// As a front end with a sound device asks for them.
+void WantSamples(AudioClips& clips, int rate) {
+    clips.withSamples = true;
+    clips.sampleRate = rate;
+}
+
+// Recipes covering each wave, glide, vibrato,
 // tremolo, noise mix, filter and placed segment.
 std::vector<NamedRecipe> TestRecipes() {
     const Wave waves[] = {Wave::Sine, Wave::Triangle, Wave::Square, Wave::Saw, Wave::Noise};
@@ -365,31 +371,10 @@ TEST(Synth, EveryClipIsAudibleBoundedAndRepeatable) {
     ExpectAudibleBoundedAndRepeatable(TestRecipes(), RATE);
 }
 
-TEST(Synth, ParallelSynthesisMatchesOneClipAtATimeInOrder) {
-    constexpr int RATE = 8000;  // low, to keep the test quick; the work is the same at any rate
-    const std::vector<NamedRecipe> recipes = TestRecipes();
-    for (int rate : {RATE, 0}) {
-        SCOPED_TRACE(rate);
-        auto clips = SynthesizeClips(recipes, rate);
-        ASSERT_EQ(clips.size(), recipes.size());
-        for (size_t i = 0; i < clips.size(); ++i) {
-            ASSERT_TRUE(clips[i]);
-            auto want = SynthesizeClip(recipes[i].name, recipes[i].recipe, rate);
-            EXPECT_EQ(clips[i]->name, recipes[i].name);
-            EXPECT_EQ(clips[i]->sampleRate, want->sampleRate);
-            EXPECT_EQ(clips[i]->lengthSeconds, want->lengthSeconds);
-            EXPECT_EQ(clips[i]->samples->empty(), rate == 0) << clips[i]->name;
-            EXPECT_EQ(*clips[i]->samples, *want->samples) << clips[i]->name;
-        }
-    }
-    EXPECT_TRUE(SynthesizeClips({}, RATE).empty());
-}
-
-TEST(Synth, RegistrationRendersAsTheClipsModuleAsks) {
+TEST(Synth, RegistrationGivesLengthsAndMakesNoSamplesUntilAsked) {
     const std::vector<NamedRecipe> recipes = TestRecipes();
     AudioClips headless, desktop;
-    desktop.withSamples = true;
-    desktop.sampleRate = 8000;
+    WantSamples(desktop, 8000);
     RegisterRecipes(headless, recipes);
     RegisterRecipes(desktop, recipes);
     EXPECT_EQ(headless.Count(), recipes.size());
@@ -399,38 +384,107 @@ TEST(Synth, RegistrationRendersAsTheClipsModuleAsks) {
         ClipRef h = headless.Get(r.name), d = desktop.Get(r.name);
         ASSERT_TRUE(h && d);
         EXPECT_TRUE(h->samples->empty());
-        EXPECT_FALSE(d->samples->empty());
+        EXPECT_TRUE(d->samples->empty()) << "nothing is made before it plays";
         EXPECT_EQ(d->sampleRate, 8000);
         EXPECT_GT(h->lengthSeconds, 0);
         EXPECT_EQ(h->lengthSeconds, d->lengthSeconds);
+        EXPECT_TRUE(headless.SamplesOf(h)->empty()) << "headless never makes samples";
     }
+    EXPECT_EQ(desktop.CachedBytes(), 0u);
+    EXPECT_EQ(headless.CachedBytes(), 0u);
 }
 
-TEST(Synth, SamplesRenderedLaterReachTheClipsAlreadyHandedOut) {
+TEST(Synth, SamplesMadeOnFirstAskAreTheRecipesAndKept) {
+    constexpr int RATE = 8000;
     const std::vector<NamedRecipe> recipes = TestRecipes();
-    AudioClips page;
-    page.withSamples = true;
-    page.samplesLater = true;
-    page.sampleRate = 8000;
-    RegisterRecipes(page, recipes);
-    ClipRef taken = page.Get(recipes.front().name);
-    ASSERT_TRUE(taken);
-    EXPECT_TRUE(taken->samples->empty());
-    EXPECT_GT(taken->lengthSeconds, 0);
-
-    page.RenderLaterSamples();
+    AudioClips clips;
+    WantSamples(clips, RATE);
+    clips.cacheBytes = size_t{1} << 30;  // all of them
+    RegisterRecipes(clips, recipes);
+    size_t bytes = 0;
     for (const NamedRecipe& r : recipes) {
         SCOPED_TRACE(r.name);
-        auto want = SynthesizeClip(r.name, r.recipe, 8000);
-        EXPECT_EQ(page.Get(r.name)->sampleRate, 8000);
-        EXPECT_EQ(*page.Get(r.name)->samples, *want->samples);
+        const Samples made = clips.SamplesOf(clips.Get(r.name));
+        EXPECT_EQ(*made, *SynthesizeClip(r.name, r.recipe, RATE)->samples);
+        EXPECT_EQ(clips.SamplesOf(clips.Get(r.name)), made) << "made once, then kept";
+        bytes += made->size() * sizeof(float);
     }
-    EXPECT_EQ(page.Get(recipes.front().name), taken);
-    EXPECT_FALSE(taken->samples->empty());
-    // Nothing is left to render a second time.
-    const auto samples = taken->samples;
-    page.RenderLaterSamples();
-    EXPECT_EQ(taken->samples, samples);
+    EXPECT_EQ(clips.CachedBytes(), bytes);
+}
+
+TEST(Synth, CacheKeepsTheRecentlyPlayedWithinItsBound) {
+    constexpr int RATE = 8000;
+    const std::vector<NamedRecipe> recipes = TestRecipes();
+    AudioClips clips;
+    WantSamples(clips, RATE);
+    RegisterRecipes(clips, recipes);
+    auto bytesOf = [&](size_t i) {
+        return static_cast<size_t>(std::ceil(clips.Get(recipes[i].name)->lengthSeconds * RATE)) *
+               sizeof(float);
+    };
+    clips.cacheBytes = bytesOf(0) + bytesOf(1) + bytesOf(2);  // room for the first three
+    const Samples first = clips.SamplesOf(clips.Get(recipes[0].name));
+    clips.SamplesOf(clips.Get(recipes[1].name));
+    clips.SamplesOf(clips.Get(recipes[2].name));
+    EXPECT_EQ(clips.SamplesOf(clips.Get(recipes[0].name)), first) << "played again: the newest";
+    clips.SamplesOf(clips.Get(recipes[3].name));  // drops the least recently played: [1]
+    EXPECT_LE(clips.CachedBytes(), clips.cacheBytes);
+    EXPECT_EQ(clips.SamplesOf(clips.Get(recipes[0].name)), first) << "kept";
+    for (const NamedRecipe& r : recipes) clips.SamplesOf(clips.Get(r.name));
+    EXPECT_LE(clips.CachedBytes(), clips.cacheBytes);
+    EXPECT_GT(clips.CachedBytes(), 0u);
+    // Made again when it is asked for after being dropped, the same as before.
+    EXPECT_NE(clips.SamplesOf(clips.Get(recipes[0].name)), first);
+    EXPECT_EQ(*clips.SamplesOf(clips.Get(recipes[0].name)), *first);
+
+    // A clip larger than the whole bound still plays, alone in the cache.
+    clips.cacheBytes = 1;
+    EXPECT_FALSE(clips.SamplesOf(clips.Get(recipes[5].name))->empty());
+    EXPECT_EQ(clips.CachedBytes(), bytesOf(5));
+}
+
+TEST(Synth, AReplacedClipAndTheOldOneEachPlayTheirOwnSamples) {
+    AudioClips clips;
+    WantSamples(clips, 8000);
+    ClipRecipe high{{{.duration = 0.1f, .startHz = 2000}}};
+    ClipRecipe low{{{.duration = 0.2f, .startHz = 100}}};
+    RegisterRecipes(clips, {{"tone", high}});
+    const ClipRef old = clips.Get("tone");
+    const Samples before = clips.SamplesOf(old);
+    RegisterRecipes(clips, {{"tone", low}});
+    EXPECT_EQ(clips.CachedBytes(), 0u);
+    const Samples now = clips.SamplesOf(clips.Get("tone"));
+    EXPECT_EQ(*now, *SynthesizeClip("tone", low, 8000)->samples);
+    // A source that still holds the old clip plays the old sound, and the new one's is not lost.
+    EXPECT_EQ(*clips.SamplesOf(old), *before);
+    EXPECT_EQ(*clips.SamplesOf(clips.Get("tone")), *now);
+}
+
+// Through the real path: a source's first play makes the clip's samples and the mixer sounds
+// them; a clip never played is never made; a voice keeps its samples when the cache drops them.
+TEST_F(AudioTest, FirstPlayMakesTheSamplesAndAVoiceOutlivesTheCache) {
+    constexpr int RATE = 8000;
+    AudioClips& clips = engine.Module<AudioClips>();
+    WantSamples(clips, RATE);
+    ClipRecipe hum{{{.duration = 1.0f, .startHz = 220}}};
+    ClipRecipe beep{{{.duration = 0.5f, .startHz = 880}}};
+    RegisterRecipes(clips, {{"hum", hum}, {"beep", beep}});
+    EXPECT_EQ(clips.CachedBytes(), 0u);
+
+    source.clip = clips.Get("hum");
+    source.loop = true;
+    InFrame([&] { source.Play(); });
+    EXPECT_EQ(clips.CachedBytes(), RATE * sizeof(float)) << "only the clip that played";
+    clips.cacheBytes = 1;
+    InFrame([&] { source.PlayOneShot(clips.Get("beep")); });  // drops hum's from the cache
+    EXPECT_EQ(clips.CachedBytes(), RATE / 2 * sizeof(float));
+
+    std::vector<float> out(RATE / 4);
+    audio.MixInto(out.data(), static_cast<int>(out.size()), RATE);
+    const auto want = SynthesizeClip("hum", hum, RATE)->samples;
+    const auto beeps = SynthesizeClip("beep", beep, RATE)->samples;
+    for (size_t i = 0; i < out.size(); i += 97)
+        EXPECT_NEAR(out[i], std::clamp((*want)[i] + (*beeps)[i], -1.0f, 1.0f), 1e-5) << i;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/net/web_client.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -307,6 +308,37 @@ TEST_F(CurlWebClientTest, DestructorAbortsARequestInFlight) {
     RecordProperty(
         "destructor_ms",
         static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+}
+
+// --- The library, loaded at the first request ---
+
+bool CurlIsLoaded() {
+    void* handle = dlopen(CurlWebClient::LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    if (handle) dlclose(handle);  // only drops the reference NOLOAD took
+    return handle != nullptr;
+}
+
+TEST_F(CurlWebClientTest, LoadsTheLibraryAtItsFirstRequestOnly) {
+    if (CurlIsLoaded()) GTEST_SKIP() << "an earlier test of this process loaded it";
+    server.Set("/list", Route{.body = "a;b"});
+    CurlWebClient client;
+    client.Poll();
+    EXPECT_FALSE(CurlIsLoaded()) << "a client that asked for nothing needs no library";
+    EXPECT_EQ(Fetch(client, server.Url("/list")).body, "a;b");
+    EXPECT_TRUE(CurlIsLoaded());
+}
+
+TEST_F(CurlWebClientTest, WithoutTheLibraryEveryRequestIsAConnectionErrorSayingSo) {
+    server.Set("/list", Route{.body = "a;b"});
+    CurlWebClient client(WebLimits{}, "libcurl-not-installed.so.4");
+    for (bool picture : {false, true, false}) {
+        const WebResponse r = Fetch(client, server.Url("/list"), picture);
+        EXPECT_EQ(r.result, WebResult::ConnectionError);
+        EXPECT_EQ(r.picture, picture);
+        EXPECT_EQ(r.url, server.Url("/list"));
+        EXPECT_NE(r.error.find("libcurl-not-installed.so.4"), std::string::npos) << r.error;
+    }
+    EXPECT_EQ(server.Connections(), 0) << "nothing went out";
 }
 
 // --- Recording client ---
