@@ -142,7 +142,11 @@ void WorldPainter::Paint(SDL_Renderer* renderer, Engine& engine, int width, int 
 
 void WorldPainter::Prepare(Engine& engine, int width, int height, FrameDamage* damage) {
     drawn_ = 0;
+    // Last frame's triangles stay at hand: an object that looks the same takes its own again.
+    lastTris_.swap(tris_);
     tris_.clear();
+    lastMade_.swap(made_);
+    made_.clear();
     passes_.clear();
     width_ = width;
     height_ = height;
@@ -175,7 +179,7 @@ void WorldPainter::Prepare(Engine& engine, int width, int height, FrameDamage* d
         pass.begin = tris_.size();
         pass.first = passes_.empty();
         if (pass.first) sky_ = SkyOf(*camera, s);
-        for (const MeshRenderer* r : renderers_) AddMesh(s, *r);
+        for (const MeshRenderer* r : renderers_) AddMeshOrReuse(s, *r, passes_.size());
         for (const ParticleSystem* p : particles_) AddParticles(s, *p);
         pass.end = tris_.size();
         bounds_.resize(pass.end);
@@ -314,6 +318,25 @@ void WorldPainter::DrawSky(SDL_Renderer* renderer, const Sky& sky) {
 }
 
 // --- Meshes ---
+
+void WorldPainter::AddMeshOrReuse(const ViewSetup& s, const MeshRenderer& r, size_t camera) {
+    // Everything AddMesh reads: the primitive and its shape, the object's place, its colour
+    // and shading, and the view.
+    Fingerprint made;
+    made.Add(r.primitive).Add(r.innerRadius).Add(r.arcStartDegrees).Add(r.arcDegrees);
+    made.Add(r.GetTransform().LocalToWorld()).Add(r.color).Add(r.castShadow).Add(r.unlit);
+    made.Add(s);
+    const uint64_t key = Fingerprint().Add(&r).Add(camera).value;
+    const auto last = lastMade_.find(key);
+    const uint32_t begin = static_cast<uint32_t>(tris_.size());
+    if (last != lastMade_.end() && last->second.inputs == made.value) {
+        tris_.insert(tris_.end(), lastTris_.begin() + last->second.begin,
+                     lastTris_.begin() + last->second.end);
+    } else {
+        AddMesh(s, r);
+    }
+    made_[key] = {made.value, begin, static_cast<uint32_t>(tris_.size())};
+}
 
 void WorldPainter::AddMesh(const ViewSetup& s, const MeshRenderer& r) {
     source_ = &r;
@@ -585,21 +608,14 @@ size_t WorldPainter::PaintBackdrop(SDL_Renderer* renderer, const Sky& sky, int w
 
 void WorldPainter::Sort(size_t begin, size_t end) {
     // Sorted as compact keys rather than through indices into the triangles: the comparisons
-    // then stay in cache. Larger areas and depths go first, hence the negations.
+    // then stay in cache.
     keys_.resize(end - begin);
     for (size_t k = 0; k < keys_.size(); ++k) {
         const uint32_t i = static_cast<uint32_t>(begin + k);
         const Tri& t = tris_[i];
         keys_[k] = {t.layer, t.groundTop, -t.groundArea, -t.objectDepth, -t.depth, i};
     }
-    std::sort(keys_.begin(), keys_.end(), [](const SortKey& x, const SortKey& y) {
-        if (x.layer != y.layer) return x.layer < y.layer;
-        if (x.groundTop != y.groundTop) return x.groundTop < y.groundTop;
-        if (x.groundArea != y.groundArea) return x.groundArea < y.groundArea;
-        if (x.objectDepth != y.objectDepth) return x.objectDepth < y.objectDepth;
-        if (x.depth != y.depth) return x.depth < y.depth;
-        return x.index < y.index;
-    });
+    SortBackToFront(keys_, sortScratch_);
     order_.resize(end);
     for (size_t k = 0; k < keys_.size(); ++k) order_[begin + k] = keys_[k].index;
 }

@@ -15,10 +15,12 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/math.h"
+#include "platform/sdl/draw_order.h"
 #include "platform/sdl/frame_damage.h"
 #include "platform/sdl/mesh_builder.h"
 
@@ -121,6 +123,8 @@ class WorldPainter {
     bool BackdropStillHolds(const Sky& sky, size_t groundCount, int width, int height) const;
     void Gather(GameObject& object);
     void AddMesh(const ViewSetup& s, const MeshRenderer& renderer);
+    // AddMesh, or a copy of the triangles it made last frame from the same inputs.
+    void AddMeshOrReuse(const ViewSetup& s, const MeshRenderer& renderer, size_t camera);
     void AddShadow(const ViewSetup& s, Vec3 centre, Vec2 radii, float alpha, const void* source);
     void Describe(FrameDamage& damage, const Pass& pass, size_t camera);
     void AddParticles(const ViewSetup& s, const ParticleSystem& system);
@@ -143,14 +147,14 @@ class WorldPainter {
     std::vector<const MeshRenderer*> renderers_;
     std::vector<const ParticleSystem*> particles_;
     std::vector<Tri> tris_;
-    // Sort order of a triangle: layer, then the ground's height and area, then depths (far
-    // first), then the order added.
-    struct SortKey {
-        uint8_t layer;
-        float groundTop, groundArea, objectDepth, depth;  // area and depths negated
-        uint32_t index;
+    // What each object's triangles were made from last frame and where they lie in lastTris_.
+    struct Made {
+        uint64_t inputs;
+        uint32_t begin, end;
     };
-    std::vector<SortKey> keys_;
+    std::vector<Tri> lastTris_;
+    std::unordered_map<uint64_t, Made> made_, lastMade_;  // by object and camera
+    std::vector<DrawKey> keys_, sortScratch_;
     std::vector<uint32_t> order_;
     std::vector<Bounds> bounds_;  // of each of tris_
     // What decides a triangle's or sprite's pixels and place in the order, packed without
