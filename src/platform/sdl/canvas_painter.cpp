@@ -50,6 +50,7 @@ CanvasMapping CanvasMapping::For(int w, int h) {
 void CanvasPainter::Paint(Engine& engine, const CanvasMapping& mapping) {
     map_ = mapping;
     time_ = engine.Time();
+    frame_ = engine.FrameCount();
     itemsDrawn_ = 0;
     batch_.Clear();
     batch_.ClearClip();
@@ -195,6 +196,17 @@ void CanvasPainter::Describe(Engine& engine, const CanvasMapping& mapping, Frame
                    false);
     }
     extents_.swap(extentsNow_);
+    describedFrame_ = engine.FrameCount();
+    describedTime_ = time_;
+    describedMap_ = mapping;
+}
+
+const TextLayout* CanvasPainter::DescribedLayout(const Text& text) const {
+    if (describedFrame_ != frame_ || describedTime_ != time_ || describedMap_.scale != map_.scale ||
+        describedMap_.offsetX != map_.offsetX || describedMap_.offsetY != map_.offsetY)
+        return nullptr;
+    auto known = extents_.find(&text);
+    return known == extents_.end() ? nullptr : known->second.layout.get();
 }
 
 TextPlacement CanvasPainter::PlacementOf(const CanvasDrawItem& item, Rect px) const {
@@ -213,7 +225,7 @@ Rect CanvasPainter::TextExtent(const Text& text, const CanvasDrawItem& item, Rec
         extentsNow_[&text] = known->second;
         return known->second.extent;
     }
-    const TextLayout layout = text_.Arrange(text, PlacementOf(item, px));
+    auto layout = std::make_shared<const TextLayout>(text_.Arrange(text, PlacementOf(item, px)));
     float x0 = px.x, y0 = px.y, x1 = px.x + px.width, y1 = px.y + px.height;
     auto cover = [&](float x, float y, float w, float h) {
         // Glyphs lean and overhang their advance a little.
@@ -221,10 +233,10 @@ Rect CanvasPainter::TextExtent(const Text& text, const CanvasDrawItem& item, Rec
         x0 = std::min(x0, x - slack), y0 = std::min(y0, y - slack);
         x1 = std::max(x1, x + w + slack), y1 = std::max(y1, y + h + slack);
     };
-    for (const TextSegment& s : layout.segments) cover(s.x, s.y, s.width, s.height);
-    cover(layout.caret.x, layout.caret.y, 8 * map_.scale, layout.caretHeight);
+    for (const TextSegment& s : layout->segments) cover(s.x, s.y, s.width, s.height);
+    cover(layout->caret.x, layout->caret.y, 8 * map_.scale, layout->caretHeight);
     const Rect extent{x0, y0, x1 - x0, y1 - y0};
-    extentsNow_[&text] = {fingerprint, extent};
+    extentsNow_[&text] = {fingerprint, extent, std::move(layout)};
     return extent;
 }
 
@@ -382,7 +394,11 @@ void CanvasPainter::DrawText(const Text& text, const CanvasDrawItem& item, Rect 
     const bool caret = CaretShown(text);
     if (text.text.empty() && !caret) return;
     Flush();
-    const TextLayout layout = text_.Draw(text, PlacementOf(item, px));
+    const TextPlacement place = PlacementOf(item, px);
+    const TextLayout* described = DescribedLayout(text);
+    TextLayout arranged;
+    const TextLayout& layout = described ? *described : (arranged = text_.Arrange(text, place));
+    text_.DrawArranged(layout, place);
     if (caret) {
         const float w = std::max(2.0f, 4 * map_.scale);
         batch_.FillRect({layout.caret.x + w * 0.5f, layout.caret.y + layout.caretHeight * 0.1f, w,

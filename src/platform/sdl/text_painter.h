@@ -67,6 +67,10 @@ class TextPainter {
     TextLayout Draw(const Text& text, const TextPlacement& place);
     // The layout Draw would draw, without drawing.
     TextLayout Arrange(const Text& text, const TextPlacement& place);
+    // Draws a layout Arrange made for `place`.
+    void DrawArranged(const TextLayout& layout, const TextPlacement& place) {
+        DrawLayout(layout, place);
+    }
     // Draws runs laid out at their own sizes.
     TextLayout DrawRuns(std::span<const TextRun> runs, const TextPlacement& place,
                         TextAnchor alignment, float lineSpacing = 1);
