@@ -50,6 +50,7 @@ CanvasMapping CanvasMapping::For(int w, int h) {
 void CanvasPainter::Paint(Engine& engine, const CanvasMapping& mapping) {
     map_ = mapping;
     time_ = engine.Time();
+    frame_ = engine.FrameCount();
     itemsDrawn_ = 0;
     batch_.Clear();
     batch_.ClearClip();
@@ -197,6 +198,17 @@ void CanvasPainter::Describe(Engine& engine, const CanvasMapping& mapping, Frame
                    false);
     }
     extents_.swap(extentsNow_);
+    describedFrame_ = engine.FrameCount();
+    describedTime_ = time_;
+    describedMap_ = mapping;
+}
+
+const TextLayout* CanvasPainter::DescribedLayout(const Text& text) const {
+    if (describedFrame_ != frame_ || describedTime_ != time_ || describedMap_.scale != map_.scale ||
+        describedMap_.offsetX != map_.offsetX || describedMap_.offsetY != map_.offsetY)
+        return nullptr;
+    auto known = extents_.find(&text);
+    return known == extents_.end() ? nullptr : known->second.layout.get();
 }
 
 Vec2 CanvasPainter::ShrinkOf(const CanvasDrawItem& item) {
@@ -230,7 +242,7 @@ Rect CanvasPainter::TextExtent(const Text& text, const CanvasDrawItem& item, Rec
         return known->second.extent;
     }
     const TextPlacement place = PlacementOf(item, px);
-    const TextLayout layout = text_.Arrange(text, place);
+    auto layout = std::make_shared<const TextLayout>(text_.Arrange(text, place));
     float x0 = px.x, y0 = px.y, x1 = px.x + px.width, y1 = px.y + px.height;
     auto cover = [&](float x, float y, float w, float h) {
         // Glyphs lean and overhang their advance a little.
@@ -242,10 +254,10 @@ Rect CanvasPainter::TextExtent(const Text& text, const CanvasDrawItem& item, Rec
         const Vec2 at = place.Stretch({x, y});
         cover(at.x, at.y, w * place.stretch.x, h * place.stretch.y);
     };
-    for (const TextSegment& s : layout.segments) coverStretched(s.x, s.y, s.width, s.height);
-    coverStretched(layout.caret.x, layout.caret.y, 8 * map_.scale, layout.caretHeight);
+    for (const TextSegment& s : layout->segments) coverStretched(s.x, s.y, s.width, s.height);
+    coverStretched(layout->caret.x, layout->caret.y, 8 * map_.scale, layout->caretHeight);
     const Rect extent{x0, y0, x1 - x0, y1 - y0};
-    extentsNow_[&text] = {fingerprint, extent};
+    extentsNow_[&text] = {fingerprint, extent, std::move(layout)};
     return extent;
 }
 
@@ -414,7 +426,10 @@ void CanvasPainter::DrawText(const Text& text, const CanvasDrawItem& item, Rect 
     if (text.text.empty() && !caret) return;
     Flush();
     const TextPlacement place = PlacementOf(item, px);
-    const TextLayout layout = text_.Draw(text, place);
+    const TextLayout* described = DescribedLayout(text);
+    TextLayout arranged;
+    const TextLayout& layout = described ? *described : (arranged = text_.Arrange(text, place));
+    text_.DrawArranged(layout, place);
     if (caret) {
         const float w = std::max(2.0f, 4 * map_.scale) * place.stretch.x;
         const float h = layout.caretHeight * place.stretch.y;

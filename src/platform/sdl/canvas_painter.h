@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/engine/canvas.h"
@@ -85,13 +87,23 @@ class CanvasPainter {
     ShapeBatch batch_;
     CanvasMapping map_;
     double time_ = 0;
+    uint64_t frame_ = 0;
     bool clipOn_ = false;
     size_t itemsDrawn_ = 0;
+    // The layout Describe made for `text` this frame, if it made one for this mapping: Paint
+    // draws it instead of laying the text out again.
+    const TextLayout* DescribedLayout(const Text& text) const;
+
     struct KnownExtent {
         uint64_t fingerprint;
         Rect extent;
+        std::shared_ptr<const TextLayout> layout;
     };
     std::unordered_map<const Graphic*, KnownExtent> extents_, extentsNow_;
+    // When the extents were described: the frame, its time and the mapping.
+    uint64_t describedFrame_ = UINT64_MAX;
+    double describedTime_ = -1;
+    CanvasMapping describedMap_;
     SDL_Rect clip_{};
     bool baseClipOn_ = false;
     SDL_Rect baseClip_{};

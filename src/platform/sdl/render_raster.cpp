@@ -25,6 +25,43 @@ struct Edge {
         inclusive = (p.y == q.y && q.x > p.x) || (q.y < p.y);
     }
     float At(float x, float y) const { return sign * (d.x * (y - o.y) - d.y * (x - o.x)); }
+    bool Keeps(float x, float y) const {
+        const float w = At(x, y);
+        return !(w < 0) && !(w == 0 && !inclusive);  // as the pixel loop decides
+    }
+    // Narrows [lo, hi] on row `py` to the pixels this edge keeps. Along a row At() is monotonic
+    // in x, also as rounded, so those pixels are one run: its end is found from an estimate and
+    // checked with Keeps() itself, pixel by pixel, so no pixel is decided differently.
+    void Narrow(float py, int& lo, int& hi) const {
+        if (lo > hi) return;
+        auto keeps = [&](int x) { return Keeps(static_cast<float>(x) + 0.5f, py); };
+        const float slope = sign * d.y;  // At() falls along the row when positive
+        if (slope == 0) {
+            if (!keeps(lo)) hi = lo - 1;
+            return;
+        }
+        // Where At() crosses zero, as a pixel index.
+        const double root = static_cast<double>(o.x) +
+                            static_cast<double>(d.x) * (py - o.y) / static_cast<double>(d.y) - 0.5;
+        int c = static_cast<int>(std::clamp(std::floor(root), lo - 1.0, hi + 1.0));
+        if (slope > 0) {
+            // Kept pixels run from lo up to the last one kept.
+            c = std::min(c, hi);
+            if (c >= lo && !keeps(c))
+                while (c >= lo && !keeps(c)) --c;
+            else
+                while (c < hi && keeps(c + 1)) ++c;
+            hi = c;
+        } else {
+            // Kept pixels run from the first one kept up to hi.
+            c = std::max(c, lo);
+            if (c <= hi && !keeps(c))
+                while (c <= hi && !keeps(c)) ++c;
+            else
+                while (c > lo && keeps(c - 1)) --c;
+            lo = c;
+        }
+    }
 };
 
 }  // namespace
@@ -60,7 +97,11 @@ RgbaImage Rasterize(const std::vector<SDL_Vertex>& v, int width, int height) {
                              p0.color.a == p1.color.a && p0.color.a == p2.color.a;
         for (int y = y0; y <= y1; ++y) {
             const float py = static_cast<float>(y) + 0.5f;
-            for (int x = x0; x <= x1; ++x) {
+            int lo = x0, hi = x1;
+            e0.Narrow(py, lo, hi);
+            e1.Narrow(py, lo, hi);
+            e2.Narrow(py, lo, hi);
+            for (int x = lo; x <= hi; ++x) {
                 const float px = static_cast<float>(x) + 0.5f;
                 const float w0 = e0.At(px, py), w1 = e1.At(px, py), w2 = e2.At(px, py);
                 if (w0 < 0 || w1 < 0 || w2 < 0) continue;

@@ -106,9 +106,15 @@ bool Renderer::Draw(Engine& engine, int width, int height, bool always) {
     // What the ad networks show is drawn again whole when it comes, changes or goes; a banner
     // that stays is drawn again only where something under it changed.
     damage_->Add(HashBytes("ads", 3), AdPainter::Look(engine), {0, 0, width, height});
+    // The first frame is new all over anyway: it goes straight to the target, and the kept
+    // picture starts with the next one (making a render target costs a page's first frame).
+    const bool keepNow = keepFrame_ && drawnBefore_;
+    drawnBefore_ = true;
+    if (keepNow && !(frame_ && frameWidth_ == width && frameHeight_ == height))
+        damage_->DamageAll();
     redrawn_ = damage_->Finish(width, height);
     if (redrawn_.empty() && !always) return false;
-    if (!keepFrame_ || !FrameTexture(width, height)) {
+    if (!keepNow || !FrameTexture(width, height)) {
         // Nothing kept to draw over: a change means all of it is drawn again.
         const bool changed = !redrawn_.empty();
         drawWhole();

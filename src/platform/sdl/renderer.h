@@ -83,6 +83,7 @@ class Renderer {
     std::unique_ptr<FrameDamage> damage_;
     bool keep_ = true;
     bool keepFrame_ = true;
+    bool drawnBefore_ = false;
     SDL_Texture* frame_ = nullptr;
     int frameWidth_ = 0, frameHeight_ = 0;
     std::vector<PixelBox> redrawn_;

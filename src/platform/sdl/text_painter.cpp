@@ -108,14 +108,15 @@ TextPainter::TextPainter(SDL_Renderer* renderer) : renderer_(renderer) {
 
 TextPainter::~TextPainter() {
     for (auto& e : textureOrder_) SDL_DestroyTexture(e.texture);
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
+    for (auto& [style, face] : faces_) TTF_CloseFont(face.font);
     if (ttfStarted_) TTF_Quit();
 }
 
 const TextPainter::FontEntry* TextPainter::Font(int pixelSize, bool bold, bool italic) {
     if (!ready_) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
-    const int key = pixelSize * 4 + (bold ? 1 : 0) + (italic ? 2 : 0);
+    const int style = (bold ? 1 : 0) + (italic ? 2 : 0);
+    const int key = pixelSize * 4 + style;
     auto it = fonts_.find(key);
     if (it != fonts_.end()) {
         fontOrder_.remove(key);
@@ -123,33 +124,53 @@ const TextPainter::FontEntry* TextPainter::Font(int pixelSize, bool bold, bool i
         return &it->second;
     }
     if (fonts_.size() >= MAX_FONTS) {
-        const int oldest = fontOrder_.back();
+        fonts_.erase(fontOrder_.back());
         fontOrder_.pop_back();
-        // Cached textures of that font stay valid: they no longer need it.
-        TTF_CloseFont(fonts_[oldest].font);
-        fonts_.erase(oldest);
     }
-    const bool haveBold = bold && !boldData_.Empty();
-    const MappedFile& data = haveBold ? boldData_ : regularData_;
-    SDL_RWops* rw = SDL_RWFromConstMem(data.Data(), static_cast<int>(data.Size()));
-    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
-    if (!font) {
-        Log("text: cannot open font at {} px: {}", pixelSize, TTF_GetError());
-        return nullptr;
+    Face& face = faces_[style];
+    if (!face.font) {
+        const bool haveBold = bold && !boldData_.Empty();
+        const MappedFile& data = haveBold ? boldData_ : regularData_;
+        SDL_RWops* rw = SDL_RWFromConstMem(data.Data(), static_cast<int>(data.Size()));
+        face.font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+        if (!face.font) {
+            Log("text: cannot open font at {} px: {}", pixelSize, TTF_GetError());
+            faces_.erase(style);
+            return nullptr;
+        }
+        face.pixelSize = pixelSize;
+        int ttfStyle = TTF_STYLE_NORMAL;
+        if (bold && !haveBold) ttfStyle |= TTF_STYLE_BOLD;
+        if (italic) ttfStyle |= TTF_STYLE_ITALIC;
+        TTF_SetFontStyle(face.font, ttfStyle);
+        TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
     }
-    int style = TTF_STYLE_NORMAL;
-    if (bold && !haveBold) style |= TTF_STYLE_BOLD;
-    if (italic) style |= TTF_STYLE_ITALIC;
-    TTF_SetFontStyle(font, style);
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    FontEntry e{font, TTF_FontAscent(font), TTF_FontLineSkip(font)};
+    FontEntry e{&face, pixelSize, 0, 0};
+    TTF_Font* font = Sized(e);
+    if (!font) return nullptr;
+    e.ascent = TTF_FontAscent(font);
+    e.lineSkip = TTF_FontLineSkip(font);
     fontOrder_.push_front(key);
     return &fonts_.emplace(key, e).first->second;
 }
 
+TTF_Font* TextPainter::Sized(const FontEntry& entry) {
+    Face& face = *entry.face;
+    if (face.pixelSize != entry.pixelSize) {
+        if (TTF_SetFontSize(face.font, entry.pixelSize) != 0) {
+            Log("text: cannot size font to {} px: {}", entry.pixelSize, TTF_GetError());
+            return nullptr;
+        }
+        face.pixelSize = entry.pixelSize;
+    }
+    return face.font;
+}
+
 float TextPainter::Measure(const FontEntry& font, const std::string& s) {
     int w = 0, h = 0;
-    if (s.empty() || TTF_SizeUTF8(font.font, s.c_str(), &w, &h) != 0) return 0;
+    if (s.empty()) return 0;
+    TTF_Font* sized = Sized(font);
+    if (!sized || TTF_SizeUTF8(sized, s.c_str(), &w, &h) != 0) return 0;
     return static_cast<float>(w);
 }
 
@@ -318,9 +339,9 @@ const TextPainter::TextureEntry* TextPainter::Texture(const TextSegment& seg) {
         return &*it->second;
     }
     const FontEntry* font = Font(seg.pixelSize, seg.bold, seg.italic);
-    if (!font) return nullptr;
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended(font->font, seg.text.c_str(), {255, 255, 255, 255});
+    TTF_Font* sized = font ? Sized(*font) : nullptr;
+    if (!sized) return nullptr;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(sized, seg.text.c_str(), {255, 255, 255, 255});
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     TextureEntry e{key, texture, surface->w, surface->h};

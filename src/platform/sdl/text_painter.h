@@ -77,6 +77,10 @@ class TextPainter {
     TextLayout Draw(const Text& text, const TextPlacement& place);
     // The layout Draw would draw, without drawing.
     TextLayout Arrange(const Text& text, const TextPlacement& place);
+    // Draws a layout Arrange made for `place`.
+    void DrawArranged(const TextLayout& layout, const TextPlacement& place) {
+        DrawLayout(layout, place);
+    }
     // Draws runs laid out at their own sizes.
     TextLayout DrawRuns(std::span<const TextRun> runs, const TextPlacement& place,
                         TextAnchor alignment, float lineSpacing = 1);
@@ -86,8 +90,16 @@ class TextPainter {
     size_t CachedTextures() const { return textures_.size(); }
 
   private:
-    struct FontEntry {
+    // One open font per style, set to whichever size is used: opening a font costs far more
+    // than changing its size (in a page, the first frame paid for one per size).
+    struct Face {
         TTF_Font* font = nullptr;
+        int pixelSize = 0;
+    };
+    // A style at one size: its face and the metrics the layout needs.
+    struct FontEntry {
+        Face* face = nullptr;
+        int pixelSize = 0;
         int ascent = 0, lineSkip = 0;
     };
     struct TextureEntry {
@@ -97,6 +109,8 @@ class TextPainter {
     };
 
     const FontEntry* Font(int pixelSize, bool bold, bool italic);
+    // The entry's face at the entry's size, ready for measuring or rendering.
+    TTF_Font* Sized(const FontEntry& entry);
     float Measure(const FontEntry& font, const std::string& s);
     const TextureEntry* Texture(const TextSegment& segment);
     void DrawLayout(const TextLayout& layout, const TextPlacement& place);
@@ -105,7 +119,8 @@ class TextPainter {
     bool ready_ = false;
     bool ttfStarted_ = false;
     std::string error_;
-    MappedFile regularData_, boldData_;         // every size's font reads from these
+    MappedFile regularData_, boldData_;         // every face reads from these
+    std::unordered_map<int, Face> faces_;       // by style
     std::unordered_map<int, FontEntry> fonts_;  // by size * 4 + style
     std::list<int> fontOrder_;                  // most recent first
     std::list<TextureEntry> textureOrder_;      // most recent first

@@ -204,6 +204,8 @@ int LoadRows(sqlite3* db, Map& values, int& skipped) {
 template <class Map>
 Attempt TryOpen(const fs::path& file, Map& values) {
     Attempt a;
+    bool fresh = !Exists(file);
+    for (const char* side : SIDE_FILES) fresh = fresh && !Exists(file.string() + side);
     // A file we may not read or write (another user's, no permissions, a read-only file system)
     // is someone's store all the same: it is left where it is.
     std::error_code ec;
@@ -223,13 +225,15 @@ Attempt TryOpen(const fs::path& file, Map& values) {
     sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     int appId = 0, version = 0;
-    if ((rc = ReadIntPragma(a.db, "PRAGMA application_id", appId)) != SQLITE_OK ||
-        (rc = ReadIntPragma(a.db, "PRAGMA user_version", version)) != SQLITE_OK) {
-        return Fail(std::move(a), rc, "cannot read header");
-    }
     int objects = 0;
     std::string tableSql;
-    {
+    // A file that was not there has no header or schema to read: each statement costs the page's
+    // first frame (its code is compiled when first run).
+    if (!fresh) {
+        if ((rc = ReadIntPragma(a.db, "PRAGMA application_id", appId)) != SQLITE_OK ||
+            (rc = ReadIntPragma(a.db, "PRAGMA user_version", version)) != SQLITE_OK) {
+            return Fail(std::move(a), rc, "cannot read header");
+        }
         Statement schema(a.db, "SELECT type, name, sql FROM sqlite_schema");
         if ((rc = schema.PrepareCode()) != SQLITE_OK)
             return Fail(std::move(a), rc, "cannot read schema");
@@ -241,9 +245,9 @@ Attempt TryOpen(const fs::path& file, Map& values) {
             }
         }
         if (rc != SQLITE_DONE) return Fail(std::move(a), rc, "cannot read schema");
+        fresh = objects == 0 && appId == 0 && version == 0;
     }
 
-    const bool fresh = objects == 0 && appId == 0 && version == 0;
     if (!fresh) {
         if (appId != APPLICATION_ID) return Reject(std::move(a), "not a settings store");
         if (version > SCHEMA_VERSION) {
@@ -475,25 +479,24 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
     store->db_ = attempt.db;
     if (!existed || store->movedAside_) SyncDirectory(file.parent_path());
 
-    const auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
-        return sqlite3_prepare_v3(store->db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) ==
-               SQLITE_OK;
-    };
-    if (!prepare("BEGIN IMMEDIATE", &store->begin_) || !prepare("COMMIT", &store->commit_) ||
-        !prepare("ROLLBACK", &store->rollback_) ||
-        !prepare("INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)",
-                 &store->upsert_) ||
-        !prepare("DELETE FROM settings WHERE key = ?1", &store->deleteOne_) ||
-        !prepare("DELETE FROM settings", &store->deleteAll_)) {
-        store->unavailableReason_ =
-            std::string("cannot prepare statements: ") + sqlite3_errmsg(store->db_);
-        Log("settings store {} cannot be used ({}); saves will fail", file.string(),
-            store->unavailableReason_);
-        store->Close();
-        return store;
-    }
     store->backing_ = Backing::FILE;
     return store;
+}
+
+// Made at the first save, not at open: a game that starts and saves nothing later never compiles
+// them, and the first frame does not wait for them.
+bool SettingsStore::PrepareWrites() {
+    if (deleteAll_) return true;
+    const auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
+        return *stmt || sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt,
+                                           nullptr) == SQLITE_OK;
+    };
+    return prepare("BEGIN IMMEDIATE", &begin_) && prepare("COMMIT", &commit_) &&
+           prepare("ROLLBACK", &rollback_) &&
+           prepare("INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)",
+                   &upsert_) &&
+           prepare("DELETE FROM settings WHERE key = ?1", &deleteOne_) &&
+           prepare("DELETE FROM settings", &deleteAll_);
 }
 
 SettingsStore::~SettingsStore() {
@@ -651,7 +654,7 @@ bool SettingsStore::Commit(const Batch& batch, std::string& error) {
         return true;
     }
     error = sqlite3_errmsg(db_);
-    if (!sqlite3_get_autocommit(db_)) StepOnce(rollback_);
+    if (!sqlite3_get_autocommit(db_) && rollback_) StepOnce(rollback_);
     return false;
 }
 
@@ -713,7 +716,7 @@ void SettingsStore::StopWriter() {
 
 // One transaction: with WAL and synchronous=FULL the COMMIT is the single durable step.
 bool SettingsStore::WriteBatch(const Batch& batch) {
-    if (StepOnce(begin_) != SQLITE_DONE) return false;
+    if (!PrepareWrites() || StepOnce(begin_) != SQLITE_DONE) return false;
     if (batch.clearAll && StepOnce(deleteAll_) != SQLITE_DONE) return false;
     for (const auto& [key, value] : batch.changes) {
         sqlite3_stmt* stmt = value ? upsert_ : deleteOne_;

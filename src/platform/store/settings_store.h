@@ -127,6 +127,8 @@ class SettingsStore final : public KeyValueStore {
     void MarkDirty(std::string_view key);
     // The pending changes as a batch; nothing is pending afterwards.
     Batch TakeBatch();
+    // The statements a save runs, prepared once; false when one cannot be.
+    bool PrepareWrites();
     bool WriteBatch(const Batch& batch);
     // Writes the batch or, when that fails, rolls back; false with the reason on failure.
     bool Commit(const Batch& batch, std::string& error);

@@ -427,6 +427,40 @@ TEST_F(SettingsStoreTest, ABackgroundSaveThatFailsIsKeptForTheNextSave) {
     EXPECT_EQ(store->GetInt("eggs"), 7);
 }
 
+// The statements a save runs are made at the first save: one that cannot be made then fails
+// that save like any other, and its changes wait for the next.
+TEST_F(SettingsStoreTest, AFirstSaveThatCannotPrepareKeepsItsChanges) {
+    Reopen()->Save();
+    std::string tableSql;
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &raw), SQLITE_OK);
+        sqlite3_exec(
+            raw, "SELECT sql FROM sqlite_schema WHERE name = 'settings'",
+            [](void* out, int, char** values, char**) {
+                *static_cast<std::string*>(out) = values[0];
+                return 0;
+            },
+            &tableSql, nullptr);
+        sqlite3_close(raw);
+    }
+    ASSERT_FALSE(tableSql.empty());
+
+    auto store = Reopen();
+    RawExec(File(), "DROP TABLE settings");
+    store->SetInt("coins", 5);
+    EXPECT_FALSE(store->Save());
+    EXPECT_THAT(store->Problem().value_or(""), HasSubstr("no such table"));
+    EXPECT_EQ(store->GetInt("coins"), 5);
+
+    RawExec(File(), tableSql.c_str());
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(store->Problem(), std::nullopt);
+    store = Reopen();
+    EXPECT_EQ(store->GetInt("coins"), 5);
+    EXPECT_EQ(store->MovedAsidePath(), std::nullopt);
+}
+
 // --- Locks and unusable places ---
 
 TEST_F(SettingsStoreTest, SaveWaitsOutABriefLockAndKeepsChangesWhenLockedLonger) {
