@@ -5,7 +5,8 @@
 
 Runs `meadowby --script SCRIPT --stats CSV` in a 540 x 960 window RUNS times (SDL_RENDER_DRIVER
 is passed through: "software" for the software renderer) and prints, per run and as medians, the
-median, 99th percentile and worst frame time (a frame's game step, drawing and present).
+median, 99th percentile and worst frame time (a frame's game step, drawing and present), from the
+second frame on.
 """
 import argparse
 import csv
@@ -36,7 +37,9 @@ def main():
             if done.returncode != 0:
                 sys.exit(f"run {run}: exit {done.returncode}\n{done.stderr}")
             with open(out) as f:
-                times = sorted(float(row["frame_ms"]) for row in csv.DictReader(f))
+                # The first frame is start-up (tools/desktop_startup.py), not an interval of play.
+                times = sorted(float(row["frame_ms"]) for row in csv.DictReader(f)
+                               if row["frame"] != "1")
             p99 = times[min(len(times) - 1, int(len(times) * 0.99))]
             results.append((statistics.median(times), p99, times[-1], len(times)))
             print(f"run {run}: {len(times)} frames, median {results[-1][0]:.2f} ms, "

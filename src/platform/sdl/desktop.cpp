@@ -54,6 +54,13 @@ bool OpenGameWindow(SdlLifetime& sdl, DesktopWindow& window, int width, int heig
     return true;
 }
 
+// A kept frame is a render target, which costs the GL drivers tens of megabytes and, on Mesa's
+// software rasteriser, a copy of the whole target at every switch; they draw whole frames (still
+// none when nothing changed). A script in a window draws as the game does.
+void KeepFrameWhereItPays(Renderer& renderer, const DesktopWindow& window) {
+    renderer.KeepFrame(window.RendererName() == "software");
+}
+
 }  // namespace
 
 int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width, int height) {
@@ -87,9 +94,7 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
     const double gameBuilt = clock.Seconds();
 
     Renderer renderer(window.Renderer());
-    // A kept frame is a render target, which costs the GL drivers tens of megabytes; they draw
-    // whole frames (still none when nothing changed).
-    renderer.KeepFrame(window.RendererName() == "software");
+    KeepFrameWhereItPays(renderer, window);
     FrameStats stats;
     bool showStats = options.stats.overlay;
     if (std::string error;
@@ -263,6 +268,7 @@ int RunDesktopScript(const SessionOptions& options, const SceneSetup& setup,
 
     // Declared after the renderer so the sessions go first.
     Renderer renderer(window.Renderer());
+    KeepFrameWhereItPays(renderer, window);
     PlayDriver driver(scriptOptions, setup, std::cout, std::cerr);
     driver.SetScreenshotter(screenshot);
     const Stopwatch clock;
