@@ -275,10 +275,17 @@ TEST_F(DesktopRun, LeftAloneTheGameRunsAtItsRestRate) {
     ASSERT_TRUE(xtest::WaitFor(20, [&] { return FramesCounted(dir) > 0; }));
     auto window = xtest::FindWindow(xvfb.Display(), "Meadowby", 10);
     ASSERT_TRUE(window);
+    // The game rewrites the count every frame: a read that meets the file half written is read
+    // again.
+    const auto counted = [&] {
+        int n = -1;
+        xtest::WaitFor(2, [&] { return (n = FramesCounted(dir)) >= 0; });
+        return n;
+    };
     const auto framesIn = [&](double seconds) {
-        const int before = FramesCounted(dir);
+        const int before = counted();
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        return FramesCounted(dir) - before;
+        return counted() - before;
     };
 
     std::this_thread::sleep_for(std::chrono::duration<double>(RestRate::REST_AFTER + 0.5));
