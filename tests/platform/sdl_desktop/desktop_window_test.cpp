@@ -182,9 +182,15 @@ class FrameCounter : public Component {
     int frames_ = 0;
 };
 
+// The count so far; -1 when there is none yet. The game rewrites the file every frame, so a read
+// that meets it half written is made again.
 int FramesCounted(const fs::path& dir) {
     int n = -1;
-    std::ifstream(dir / "frames") >> n;
+    xtest::WaitFor(0.5, [&] {
+        n = -1;
+        std::ifstream(dir / "frames") >> n;
+        return n >= 0;
+    });
     return n;
 }
 
@@ -275,17 +281,10 @@ TEST_F(DesktopRun, LeftAloneTheGameRunsAtItsRestRate) {
     ASSERT_TRUE(xtest::WaitFor(20, [&] { return FramesCounted(dir) > 0; }));
     auto window = xtest::FindWindow(xvfb.Display(), "Meadowby", 10);
     ASSERT_TRUE(window);
-    // The game rewrites the count every frame: a read that meets the file half written is read
-    // again.
-    const auto counted = [&] {
-        int n = -1;
-        xtest::WaitFor(2, [&] { return (n = FramesCounted(dir)) >= 0; });
-        return n;
-    };
     const auto framesIn = [&](double seconds) {
-        const int before = counted();
+        const int before = FramesCounted(dir);
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        return counted() - before;
+        return FramesCounted(dir) - before;
     };
 
     std::this_thread::sleep_for(std::chrono::duration<double>(RestRate::REST_AFTER + 0.5));
