@@ -113,22 +113,26 @@ class DesktopRun : public ::testing::Test {
         return {{"DISPLAY", xvfb.Display()}, {"SDL_AUDIODRIVER", "dummy"}};
     }
 
+    // The game in a window, in a forked copy of this process, starting in one scene that
+    // `build` makes; its save goes to `data`.
+    xtest::Child StartGame(const std::string& scene, SceneBuilder build) const {
+        return xtest::Child::Fork(Env(), [dir = data.path, scene, build] {
+            SessionOptions options;
+            options.dataDir = dir;
+            options.firstScene = scene;
+            SceneSetup setup = [scene, build](Engine& e) { e.RegisterScene(scene, 0, build); };
+            return RunDesktop(options, setup, 540, 960);
+        });
+    }
+
     xtest::Xvfb xvfb;
     TempDir data;
 };
 
 TEST_F(DesktopRun, ClicksResizeAndCloseReachTheGame) {
     const fs::path log = data.path / "probe.log";
-    xtest::Child game = xtest::Child::Fork(Env(), [&] {
-        SessionOptions options;
-        options.dataDir = data.path;
-        options.firstScene = "Probe";
-        SceneSetup setup = [log](Engine& e) {
-            e.RegisterScene("Probe", 0,
-                            [log](Scene& s) { s.CreateObject("probe").AddComponent<Probe>(log); });
-        };
-        return RunDesktop(options, setup, 540, 960);
-    });
+    xtest::Child game =
+        StartGame("Probe", [log](Scene& s) { s.CreateObject("probe").AddComponent<Probe>(log); });
     ASSERT_TRUE(game.Started());
 
     // The game's first frame has run once the probe reports the screen.
@@ -200,21 +204,13 @@ TEST_F(DesktopRun, WithoutFocusTheGameStandsStillAndLooksPaused) {
     const fs::path other = fs::read_symlink("/proc/self/exe").parent_path() / "bare_sdl_window";
     ASSERT_TRUE(fs::exists(other)) << other << " is not built";
     const fs::path dir = data.path;
-    xtest::Child game = xtest::Child::Fork(Env(), [dir] {
-        SessionOptions options;
-        options.dataDir = dir;
-        options.firstScene = "Counter";
-        SceneSetup setup = [dir](Engine& e) {
-            e.RegisterScene("Counter", 0, [dir](Scene& s) {
-                GameObject& canvas = s.CreateObject("Canvas");
-                canvas.AddComponent<Canvas>();
-                GameObject& white = canvas.CreateChild("White");
-                white.AddComponent<RectTransform>().Stretch();
-                white.AddComponent<Image>();
-                canvas.AddComponent<FrameCounter>(dir);
-            });
-        };
-        return RunDesktop(options, setup, 540, 960);
+    xtest::Child game = StartGame("Counter", [dir](Scene& s) {
+        GameObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        GameObject& white = canvas.CreateChild("White");
+        white.AddComponent<RectTransform>().Stretch();
+        white.AddComponent<Image>();
+        canvas.AddComponent<FrameCounter>(dir);
     });
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(xtest::WaitFor(20, [&] { return FramesCounted(dir) > 10; }));
@@ -263,19 +259,11 @@ TEST_F(DesktopRun, WithoutFocusTheGameStandsStillAndLooksPaused) {
 // at once, and it falls again only after the player has been away for a while.
 TEST_F(DesktopRun, LeftAloneTheGameRunsAtItsRestRate) {
     const fs::path dir = data.path;
-    xtest::Child game = xtest::Child::Fork(Env(), [dir] {
-        SessionOptions options;
-        options.dataDir = dir;
-        options.firstScene = "Calm";
-        SceneSetup setup = [dir](Engine& e) {
-            e.RegisterScene("Calm", 0, [dir](Scene& s) {
-                GameObject& canvas = s.CreateObject("Canvas");
-                canvas.AddComponent<Canvas>();
-                canvas.AddComponent<FrameCounter>(dir);
-                canvas.AddComponent<RestRate>(10.0f);
-            });
-        };
-        return RunDesktop(options, setup, 540, 960);
+    xtest::Child game = StartGame("Calm", [dir](Scene& s) {
+        GameObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        canvas.AddComponent<FrameCounter>(dir);
+        canvas.AddComponent<RestRate>(10.0f);
     });
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(xtest::WaitFor(20, [&] { return FramesCounted(dir) > 0; }));
