@@ -59,14 +59,26 @@ def xvfb_session(prefix):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def measure(argv, env):
-    """Returns (seconds to first frame, peak RSS in MiB, exit code)."""
-    started = time.monotonic()
-    proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+def split_extra(argv):
+    """The tool's own arguments and those after "--", for the game."""
+    if "--" not in argv:
+        return argv, []
+    return argv[:argv.index("--")], argv[argv.index("--") + 1:]
+
+
+def measuring_env(display):
+    """The programs' environment: the private display, no sound device, the game's log on (the
+    first-frame line is read from it)."""
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+    env.pop("MEADOWBY_QUIET_LOG", None)
+    return env
+
+
+def wait_first_frame(proc, name):
+    """Reads the process's stderr until its first-frame line; exits the tool after 20 s."""
     seen = b""
-    first = None
-    deadline = started + 20
-    while first is None and time.monotonic() < deadline:
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
         ready, _, _ = select.select([proc.stderr], [], [], 0.05)
         if ready:
             chunk = os.read(proc.stderr.fileno(), 4096)
@@ -74,11 +86,18 @@ def measure(argv, env):
                 break
             seen += chunk
             if MARKER in seen:
-                first = time.monotonic() - started
-    if first is None:
-        proc.kill()
-        os.wait4(proc.pid, 0)
-        sys.exit(f"{argv[0]}: no first frame within 20 s:\n{seen.decode(errors='replace')}")
+                return
+    proc.kill()
+    os.wait4(proc.pid, 0)
+    sys.exit(f"{name}: no first frame within 20 s:\n{seen.decode(errors='replace')}")
+
+
+def measure(argv, env):
+    """Returns (seconds to first frame, peak RSS in MiB, exit code)."""
+    started = time.monotonic()
+    proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    wait_first_frame(proc, argv[0])
+    first = time.monotonic() - started
     time.sleep(1.0)
     proc.send_signal(signal.SIGTERM)
     # Drain stderr so the process cannot block on a full pipe while it shuts down.
@@ -107,14 +126,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build_dir")
     parser.add_argument("--runs", type=int, default=5)
-    argv = sys.argv[1:]
-    extra = argv[argv.index("--") + 1:] if "--" in argv else []
-    args = parser.parse_args(argv[:argv.index("--")] if "--" in argv else argv)
+    own, extra = split_extra(sys.argv[1:])
+    args = parser.parse_args(own)
     game, bare = game_and_bare(args.build_dir)
 
     with xvfb_session("mb-startup-") as (display, data):
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-        env.pop("MEADOWBY_QUIET_LOG", None)
+        env = measuring_env(display)
         results = {"game": [], "bare": []}
         for _ in range(args.runs):
             results["game"].append(

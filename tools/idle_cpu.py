@@ -12,7 +12,6 @@ from /proc over SECONDS. Prints the medians in percent of one core and the ratio
 """
 import argparse
 import os
-import select
 import signal
 import statistics
 import subprocess
@@ -20,7 +19,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_startup import MARKER, game_and_bare, xvfb_session  # noqa: E402
+from desktop_startup import (game_and_bare, measuring_env, split_extra,  # noqa: E402
+                             wait_first_frame, xvfb_session)
 
 
 def cpu_seconds(pid):
@@ -40,27 +40,11 @@ def window_of(pid, display):
     sys.exit(f"no window for process {pid}")
 
 
-def wait_first_frame(proc):
-    seen = b""
-    deadline = time.monotonic() + 20
-    while time.monotonic() < deadline:
-        ready, _, _ = select.select([proc.stderr], [], [], 0.05)
-        if ready:
-            chunk = os.read(proc.stderr.fileno(), 4096)
-            if not chunk:
-                break
-            seen += chunk
-            if MARKER in seen:
-                return
-    proc.kill()
-    sys.exit(f"no first frame within 20 s:\n{seen.decode(errors='replace')}")
-
-
 def measure(argv, env, display, state, seconds, bare):
     proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     thief = None
     try:
-        wait_first_frame(proc)
+        wait_first_frame(proc, argv[0])
         # Keeps the pipe from filling while the program logs.
         drain = subprocess.Popen(["cat"], stdin=proc.stderr, stdout=subprocess.DEVNULL)
         xenv = dict(os.environ, DISPLAY=display)
@@ -93,19 +77,17 @@ def measure(argv, env, display, state, seconds, bare):
 
 
 def main():
-    argv = sys.argv[1:]
-    extra = argv[argv.index("--") + 1:] if "--" in argv else []
+    own, extra = split_extra(sys.argv[1:])
     parser = argparse.ArgumentParser()
     parser.add_argument("build_dir")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("--state", choices=["focused", "unfocused", "hidden"], default="focused")
-    args = parser.parse_args(argv[:argv.index("--")] if "--" in argv else argv)
+    args = parser.parse_args(own)
     game, bare = game_and_bare(args.build_dir)
 
     with xvfb_session("mb-idle-") as (display, data):
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-        env.pop("MEADOWBY_QUIET_LOG", None)
+        env = measuring_env(display)
         runs = {"game": [], "bare": []}
         for _ in range(args.runs):
             runs["game"].append(measure([game, "--data-dir", data, "--size", "540x960"] + extra,
