@@ -304,16 +304,20 @@ const SIDE_SCENES = {
 };
 // A cow with fun to spend (the games ask for it) and the rating already answered.
 const READY_TO_PLAY = "set Pref_Rating int 2\nset Pref_Fun_Percent int 80\n";
+// The game's own page opened after `script` has set up its store, shown and settled a second.
+async function openPreparedGame(page, script) {
+  await playInPage(page, script, "&keep=1");
+  await storageSettled(page);
+  await page.goto(`${base}/meadowby.html`);
+  await waitForLine(page, "log", /first frame presented/, 30000);
+  await page.waitForTimeout(1000);
+}
 async function sideScenesByTouch() {
   const errors = [];
   for (const [name, [x, y]] of Object.entries(SIDE_SCENES)) {
     const context = await browser.newContext(PHONE);
     const page = await openPage(context);
-    await playInPage(page, READY_TO_PLAY, "&keep=1");
-    await storageSettled(page);
-    await page.goto(`${base}/meadowby.html`);
-    await waitForLine(page, "log", /first frame presented/, 30000);
-    await page.waitForTimeout(1000);
+    await openPreparedGame(page, READY_TO_PLAY);
     await page.touchscreen.tap(290, 736);
     await page.waitForTimeout(1200);
     await page.touchscreen.tap(x, y);
@@ -350,11 +354,7 @@ async function remindersAsNotifications() {
     const context = await browser.newContext({ ...PHONE, permissions: allowed ? ["notifications"] : [] });
     await context.addInitScript(watchReminders);
     const page = await openPage(context);
-    await playInPage(page, READY_TO_PLAY, "&keep=1");
-    await storageSettled(page);
-    await page.goto(`${base}/meadowby.html`);
-    await waitForLine(page, "log", /first frame presented/, 30000);
-    await page.waitForTimeout(1000);
+    await openPreparedGame(page, READY_TO_PLAY);
     await page.touchscreen.tap(196, 300);  // the sky: the touch that may ask for the permission
     await page.waitForTimeout(500);
     const permission = await page.evaluate(() => Notification.permission);
