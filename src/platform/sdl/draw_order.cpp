@@ -23,10 +23,6 @@ bool TriangleBefore(const DrawKey& x, const DrawKey& y) {
     return x.index < y.index;
 }
 
-struct Group {
-    uint32_t begin, end;  // in the keys as given
-};
-
 }  // namespace
 
 bool DrawsBefore(const DrawKey& x, const DrawKey& y) {
@@ -34,9 +30,11 @@ bool DrawsBefore(const DrawKey& x, const DrawKey& y) {
     return TriangleBefore(x, y);
 }
 
-void SortBackToFront(std::span<DrawKey> keys, std::vector<DrawKey>& scratch) {
+void SortBackToFront(std::span<DrawKey> keys, DrawOrderScratch& scratch) {
+    using Group = DrawOrderScratch::Group;
     // Runs of keys that share an object part, each sorted on its own.
-    std::vector<Group> groups;
+    std::vector<Group>& groups = scratch.groups;
+    groups.clear();
     for (uint32_t k = 0; k < keys.size(); ++k) {
         if (k == 0 || !SameObject(keys[k], keys[k - 1])) groups.push_back({k, k});
         groups.back().end = k + 1;
@@ -44,25 +42,27 @@ void SortBackToFront(std::span<DrawKey> keys, std::vector<DrawKey>& scratch) {
     for (const Group& g : groups)
         std::sort(keys.begin() + g.begin, keys.begin() + g.end, TriangleBefore);
     // The runs in object order; among equal objects, the one added first leads.
-    std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
-        return ObjectBefore(keys[a.begin], keys[b.begin]);
+    std::sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
+        if (ObjectBefore(keys[a.begin], keys[b.begin])) return true;
+        return !ObjectBefore(keys[b.begin], keys[a.begin]) && a.begin < b.begin;
     });
-    scratch.clear();
-    scratch.reserve(keys.size());
+    std::vector<DrawKey>& sorted = scratch.sorted;
+    sorted.clear();
+    sorted.reserve(keys.size());
     for (size_t g = 0; g < groups.size();) {
         // Runs with the same object part (two objects at one depth, or one object's triangles
         // added apart) interleave by their triangles' depths.
         size_t last = g + 1;
         while (last < groups.size() && SameObject(keys[groups[g].begin], keys[groups[last].begin]))
             ++last;
-        const size_t from = scratch.size();
+        const size_t from = sorted.size();
         for (size_t i = g; i < last; ++i)
-            scratch.insert(scratch.end(), keys.begin() + groups[i].begin,
-                           keys.begin() + groups[i].end);
-        if (last - g > 1) std::sort(scratch.begin() + from, scratch.end(), TriangleBefore);
+            sorted.insert(sorted.end(), keys.begin() + groups[i].begin,
+                          keys.begin() + groups[i].end);
+        if (last - g > 1) std::sort(sorted.begin() + from, sorted.end(), TriangleBefore);
         g = last;
     }
-    std::copy(scratch.begin(), scratch.end(), keys.begin());
+    std::copy(sorted.begin(), sorted.end(), keys.begin());
 }
 
 }  // namespace mb

@@ -16,9 +16,17 @@ struct DrawKey {
     uint32_t index;
 };
 
+// Working space of the sort, kept between frames so a frame allocates nothing.
+struct DrawOrderScratch {
+    struct Group {
+        uint32_t begin, end;  // in the keys as given
+    };
+    std::vector<Group> groups;
+    std::vector<DrawKey> sorted;
+};
+
 // Sorts `keys` (given in the order added, each a run of its object's triangles) back to front.
-// `scratch` is working space kept between calls.
-void SortBackToFront(std::span<DrawKey> keys, std::vector<DrawKey>& scratch);
+void SortBackToFront(std::span<DrawKey> keys, DrawOrderScratch& scratch);
 
 // The order as one sort over whole keys makes it (what SortBackToFront must match).
 bool DrawsBefore(const DrawKey& x, const DrawKey& y);

@@ -154,7 +154,8 @@ class WorldPainter {
     };
     std::vector<Tri> lastTris_;
     std::unordered_map<uint64_t, Made> made_, lastMade_;  // by object and camera
-    std::vector<DrawKey> keys_, sortScratch_;
+    std::vector<DrawKey> keys_;
+    DrawOrderScratch sortScratch_;
     std::vector<uint32_t> order_;
     std::vector<Bounds> bounds_;  // of each of tris_
     // What decides a triangle's or sprite's pixels and place in the order, packed without

@@ -36,7 +36,7 @@ std::vector<DrawKey> RandomFrame(unsigned seed) {
 }
 
 TEST(DrawOrder, GroupedSortMatchesOneSortOverWholeKeys) {
-    std::vector<DrawKey> scratch;
+    DrawOrderScratch scratch;
     for (unsigned seed = 1; seed <= 300; ++seed) {
         std::vector<DrawKey> grouped = RandomFrame(seed);
         std::vector<DrawKey> whole = grouped;
