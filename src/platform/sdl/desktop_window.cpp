@@ -25,7 +25,11 @@ bool DesktopWindow::Open(const std::string& title, int width, int height, std::s
     SDL_SetWindowMinimumSize(window_, 90, 160);
 
     // Best first: a driver that waits for the display, then any driver, then pixels in memory.
-    // SDL_RENDER_DRIVER in the environment still picks the driver.
+    // SDL_RENDER_DRIVER in the environment still picks the driver. Pixels drawn in memory go to
+    // the window as they are: by default SDL would upload them through a second, GL renderer
+    // every frame, which loads a whole GL driver (on a machine without a GPU, ~90 MiB and 90 ms
+    // of start-up for a copy) and costs CPU at every present.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
                             SDL_RENDERER_PRESENTVSYNC, 0, SDL_RENDERER_SOFTWARE};
     for (Uint32 flags : tries) {
@@ -45,8 +49,12 @@ bool DesktopWindow::Open(const std::string& title, int width, int height, std::s
     SDL_ShowWindow(window_);
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         rendererName_ = info.name ? info.name : "";
+        // Pixels in memory are shown by the window system at once, whatever the flag says,
+        // unless a GL renderer was asked to show them after all.
+        const bool shownByGl = SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_FALSE);
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+                 (rendererName_ != "software" || shownByGl);
     }
     return true;
 }

@@ -326,12 +326,12 @@ TEST_F(DesktopRun, GameWindowAnswersAClickAndClosesCleanly) {
     ASSERT_GT(points.buttonX, 0);
     ASSERT_GT(points.statusX, 0);
 
-    // Drawn in memory, so the GL driver stays unloaded: under the sanitizers the game's exit is
-    // then checked for leaks with one exception, SDL 2's D-Bus connection, which SDL never
-    // shuts down (GL drivers leak too, but from unloaded code no suppression can name).
+    // Drawn in memory, and the game shows those pixels without a GL driver of its own: under the
+    // sanitizers the game's exit is then checked for leaks with one exception, SDL 2's D-Bus
+    // connection, which SDL never shuts down (GL drivers leak too, but from unloaded code no
+    // suppression can name).
     auto env = Env();
     env["SDL_RENDER_DRIVER"] = "software";
-    env["SDL_FRAMEBUFFER_ACCELERATION"] = "0";
     const fs::path suppressions = data.path / "lsan.supp";
     std::ofstream(suppressions) << "leak:libdbus-1.so\n";
     const char* lsan = std::getenv("LSAN_OPTIONS");
@@ -348,6 +348,8 @@ TEST_F(DesktopRun, GameWindowAnswersAClickAndClosesCleanly) {
     })) << Slurp(output);
     auto window = xtest::FindWindow(xvfb.Display(), "Meadowby", 10);
     ASSERT_TRUE(window) << "no window titled Meadowby appeared\n" << Slurp(output);
+    const std::string maps = Slurp(fs::path("/proc") / std::to_string(child.Pid()) / "maps");
+    EXPECT_EQ(maps.find("libGLX_mesa"), std::string::npos) << "a GL driver shows the pixels";
 
     // The status line under the buttons: what it shows changes when the button is pressed.
     std::string error;
