@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 #include "platform/engine/log.h"
 #include "platform/sdl/app_icon.h"
 
@@ -10,6 +12,34 @@ namespace mb {
 DesktopWindow::~DesktopWindow() {
     Close();
 }
+
+bool GlDrawsOnTheCpu(std::string_view glRenderer) {
+    // Mesa's rasterizers, and the one Windows falls back to without a GPU driver.
+    for (std::string_view name :
+         {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "Microsoft Basic Render Driver"})
+        if (glRenderer.find(name) != std::string_view::npos) return true;
+    return false;
+}
+
+namespace {
+
+// What the current GL context names itself, or "" when there is none.
+std::string CurrentGlRenderer() {
+    constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(GL_RENDERER_NAME) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool RendererIsGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    const std::string_view name = info.name;
+    return name.starts_with("opengl");
+}
+
+}  // namespace
 
 bool DesktopWindow::Open(const std::string& title, int width, int height, std::string& error) {
     Close();
@@ -23,23 +53,18 @@ bool DesktopWindow::Open(const std::string& title, int width, int height, std::s
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 90, 160);
-
-    // Best first: a driver that waits for the display, then any driver, then pixels in memory.
-    // SDL_RENDER_DRIVER in the environment still picks the driver. Pixels drawn in memory go to
-    // the window as they are: by default SDL would upload them through a second, GL renderer
-    // every frame, which loads a whole GL driver (on a machine without a GPU, ~90 MiB and 90 ms
-    // of start-up for a copy) and costs CPU at every present.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
-                            SDL_RENDERER_PRESENTVSYNC, 0, SDL_RENDERER_SOFTWARE};
-    for (Uint32 flags : tries) {
-        renderer_ = SDL_CreateRenderer(window_, -1, flags);
-        if (renderer_) break;
-    }
-    if (!renderer_) {
-        error = SDL_GetError();
-        Close();
-        return false;
+    if (!CreateRenderer(false, error)) return false;
+    // A GL that draws on the CPU fills every pixel of every frame again; the game's own
+    // renderer redraws only what changed and costs a fraction of it there. Unless the player
+    // asked for a driver by name.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if ((!asked || !*asked) && RendererIsGl(renderer_)) {
+        if (const std::string gl = CurrentGlRenderer(); GlDrawsOnTheCpu(gl)) {
+            Log("desktop: GL draws on the CPU here ({}); the game draws its own pixels", gl);
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            if (!CreateRenderer(true, error)) return false;
+        }
     }
     // Set on the window that stays (see above).
     if (SDL_Surface* icon = CreateAppIconSurface(64)) {
@@ -57,6 +82,25 @@ bool DesktopWindow::Open(const std::string& title, int width, int height, std::s
                  (rendererName_ != "software" || shownByGl);
     }
     return true;
+}
+
+bool DesktopWindow::CreateRenderer(bool inMemory, std::string& error) {
+    // Best first: a driver that waits for the display, then any driver, then pixels in memory.
+    // SDL_RENDER_DRIVER in the environment still picks the driver. Pixels drawn in memory go to
+    // the window as they are: by default SDL would upload them through a second, GL renderer
+    // every frame, which loads a whole GL driver (on a machine without a GPU, ~90 MiB and 90 ms
+    // of start-up for a copy) and costs CPU at every present.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
+                            SDL_RENDERER_PRESENTVSYNC, 0, SDL_RENDERER_SOFTWARE};
+    for (Uint32 flags : tries) {
+        if (inMemory && flags != SDL_RENDERER_SOFTWARE) continue;
+        renderer_ = SDL_CreateRenderer(window_, -1, flags);
+        if (renderer_) return true;
+    }
+    error = SDL_GetError();
+    Close();
+    return false;
 }
 
 void DesktopWindow::Close() {

@@ -1,8 +1,10 @@
 // The game window: a resizable SDL window with its icon and an SDL renderer (vsync where the
-// driver offers it), full-screen toggling, and the sizes the input and the Screen module need.
+// driver offers it; its own pixels where GL would draw on the CPU), full-screen toggling, and the
+// sizes the input and the Screen module need.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -14,6 +16,9 @@ struct WindowSizes {
     int pixelWidth = 0, pixelHeight = 0;    // drawable pixels
     bool operator==(const WindowSizes&) const = default;
 };
+
+// Whether a GL driver, by the renderer name it gives, rasterizes on the CPU.
+bool GlDrawsOnTheCpu(std::string_view glRenderer);
 
 class DesktopWindow {
   public:
@@ -37,6 +42,9 @@ class DesktopWindow {
     void ToggleFullscreen();
 
   private:
+    // `inMemory`: only SDL's software renderer.
+    bool CreateRenderer(bool inMemory, std::string& error);
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 #include "app/showcase_scene.h"
 #include "platform/engine/canvas.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/screen.h"
 #include "platform/runner/game_session.h"
 #include "platform/sdl/desktop.h"
+#include "platform/sdl/desktop_window.h"
 #include "platform/store/prefs.h"
 #include "platform/store/settings_store.h"
 #include "x_session.h"
@@ -375,6 +377,35 @@ TEST_F(DesktopRun, GameWindowAnswersAClickAndClosesCleanly) {
     // What the game left behind is a sound store, not a half-written one.
     auto store = SettingsStore::Open(data.path / "settings.db");
     EXPECT_FALSE(store->MovedAsidePath()) << *store->MovedAsidePath();
+}
+
+TEST(GlOnTheCpu, IsKnownByTheNameTheDriverGives) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"D3D12 (Microsoft Basic Render Driver)", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-9-amd64)", false},
+        {"", false},
+    };
+    for (const auto& [name, cpu] : cases) EXPECT_EQ(GlDrawsOnTheCpu(name), cpu) << name;
+}
+
+// Xvfb has no GPU: its GL is one of Mesa's CPU rasterizers, or none at all.
+TEST_F(DesktopRun, WhereGlDrawsOnTheCpuTheGameDrawsItsOwnPixels) {
+    const fs::path game = GameBinary();
+    ASSERT_TRUE(fs::exists(game)) << game << " is not built";
+    const fs::path output = data.path / "game.log";
+    xtest::Child child = xtest::Child::Spawn({game.string(), "--size", "540x960", "--data-dir",
+                                              data.path.string(), "--scene", SHOWCASE_SCENE},
+                                             Env(), output);
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(xtest::WaitFor(20, [&] {
+        return Slurp(output).find("first frame presented") != std::string::npos;
+    })) << Slurp(output);
+    EXPECT_NE(Slurp(output).find("; software, 540x960)"), std::string::npos) << Slurp(output);
 }
 
 }  // namespace
