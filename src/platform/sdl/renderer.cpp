@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -22,7 +23,11 @@ Renderer::Renderer(SDL_Renderer* renderer)
       world_(std::make_unique<WorldPainter>()),
       canvas_(std::make_unique<CanvasPainter>(renderer, *text_, *textures_)),
       ads_(std::make_unique<AdPainter>(*text_, *canvas_)),
-      damage_(std::make_unique<FrameDamage>()) {}
+      damage_(std::make_unique<FrameDamage>()) {
+    SDL_RendererInfo info{};
+    inPlace_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+               std::string_view(info.name) == "software";
+}
 
 Renderer::~Renderer() {
     if (frame_) SDL_DestroyTexture(frame_);
@@ -110,10 +115,21 @@ bool Renderer::Draw(Engine& engine, int width, int height, bool always) {
     // picture starts with the next one (making a render target costs a page's first frame).
     const bool keepNow = keepFrame_ && drawnBefore_;
     drawnBefore_ = true;
-    if (keepNow && !(frame_ && frameWidth_ == width && frameHeight_ == height))
-        damage_->DamageAll();
+    const bool kept = inPlace_ ? keptWidth_ == width && keptHeight_ == height
+                               : frame_ && frameWidth_ == width && frameHeight_ == height;
+    if (keepNow && !kept) damage_->DamageAll();
+    // What was drawn over the last frame from outside is drawn again.
+    if (overdrawn_) damage_->Add(HashBytes("overdrawn", 9), ++overdrawnCount_, *overdrawn_);
+    overdrawn_.reset();
+    keptWidth_ = width;
+    keptHeight_ = height;
     redrawn_ = damage_->Finish(width, height);
     if (redrawn_.empty() && !always) return false;
+    if (keepNow && inPlace_) {
+        for (const PixelBox& box : redrawn_) DrawPass(engine, mapping, &box);
+        textures_->Sweep();
+        return !redrawn_.empty();
+    }
     if (!keepNow || !FrameTexture(width, height)) {
         // Nothing kept to draw over: a change means all of it is drawn again.
         const bool changed = !redrawn_.empty();
@@ -130,6 +146,10 @@ bool Renderer::Draw(Engine& engine, int width, int height, bool always) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     return !redrawn_.empty();
+}
+
+void Renderer::Overdrawn(PixelBox box) {
+    overdrawn_ = overdrawn_ ? overdrawn_->Union(box) : box;
 }
 
 void Renderer::DrawPass(Engine& engine, const CanvasMapping& mapping, const PixelBox* area) {
@@ -173,6 +193,7 @@ void Renderer::DrawPass(Engine& engine, const CanvasMapping& mapping, const Pixe
 
 void Renderer::DrawPausedMark(int width, int height) {
     if (width <= 0 || height <= 0) return;
+    Overdrawn({0, 0, width, height});
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 20, 26, 44, 150);
@@ -199,6 +220,7 @@ void Renderer::DrawStatsOverlay(const FrameSample& s, int width, int height) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 170);
     const SDL_FRect panel{margin, margin, w, h};
     SDL_RenderFillRectF(renderer_, &panel);
+    Overdrawn(PixelBox::Around(panel.x, panel.y, panel.x + w, panel.y + h));
 
     const double fps = s.frameMs > 0 ? 1000.0 / s.frameMs : 0;
     const std::string lines = fmt::format(

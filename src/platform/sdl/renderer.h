@@ -4,12 +4,15 @@
 // copies are used). The Renderer keeps textures made with its SDL_Renderer: destroy it before
 // that renderer.
 //
-// The picture is kept in a texture between frames: each frame only the boxes where something came,
-// went or changed are drawn again (everything in them, clipped), and the kept picture is copied to
-// the target. A frame in which nothing changed needs no drawing at all.
+// The picture is kept between frames: each frame only the boxes where something came, went or
+// changed are drawn again (everything in them, clipped). The software renderer keeps it in its
+// own target, whose pixels stay after a present; others keep it in a texture copied to the
+// target. A frame in which nothing changed needs no drawing at all.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -73,6 +76,8 @@ class Renderer {
     // Everything, inside `box` when given.
     void DrawPass(Engine& engine, const CanvasMapping& mapping, const PixelBox* box);
     bool FrameTexture(int width, int height);
+    // Something was drawn over the frame in `box` from outside: the next frame draws it again.
+    void Overdrawn(PixelBox box);
 
     SDL_Renderer* renderer_;
     std::unique_ptr<TextPainter> text_;
@@ -84,6 +89,12 @@ class Renderer {
     bool keep_ = true;
     bool keepFrame_ = true;
     bool drawnBefore_ = false;
+    // The software renderer draws into pixels of ours that stay as they are after a present
+    // (the window's surface, or a surface in memory): the kept frame is the target itself.
+    bool inPlace_ = false;
+    int keptWidth_ = 0, keptHeight_ = 0;
+    std::optional<PixelBox> overdrawn_;
+    uint64_t overdrawnCount_ = 0;
     SDL_Texture* frame_ = nullptr;
     int frameWidth_ = 0, frameHeight_ = 0;
     std::vector<PixelBox> redrawn_;

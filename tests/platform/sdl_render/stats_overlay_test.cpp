@@ -1,5 +1,9 @@
 // The frame statistics overlay: a dark panel with light figures in the top-left corner of a
 // drawn frame, leaving the rest of the picture as it was.
+#include <cstring>
+#include <functional>
+#include <utility>
+
 #include "platform/sdl/renderer.h"
 #include "render_fixture.h"
 
@@ -44,6 +48,33 @@ TEST_F(StatsOverlayTest, DarkPanelWithFiguresTopLeftAndNothingElseTouched) {
     EXPECT_EQ(Pixel(W / 2, H / 2), plain);
     EXPECT_EQ(Pixel(W - 5, 20), plain);
     EXPECT_EQ(Pixel(20, 200), plain);
+}
+
+// The software renderer keeps its picture in its target: what is drawn over it from outside
+// must not stay there once the next frame comes without it.
+TEST_F(StatsOverlayTest, AKeptFrameDrawsAgainWhatTheOverlaysCovered) {
+    Backdrop(MakeCanvas(), {0.9f, 0.9f, 0.9f, 1});
+    const SurfacePtr plain = Draw(nullptr);
+    const FrameSample sample{.frameMs = 16.7};
+    const std::pair<const char*, std::function<void(Renderer&)>> overlays[] = {
+        {"stats", [&](Renderer& r) { r.DrawStatsOverlay(sample, W, H); }},
+        {"paused", [](Renderer& r) { r.DrawPausedMark(W, H); }},
+    };
+    for (const auto& [name, overlay] : overlays) {
+        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888));
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface.get());
+        {
+            Renderer renderer(sdl);
+            renderer.DrawFrame(engine, W, H);
+            renderer.DrawFrame(engine, W, H);  // from here on the picture is kept
+            overlay(renderer);
+            EXPECT_TRUE(renderer.DrawFrameIfChanged(engine, W, H)) << name;
+            SDL_RenderFlush(sdl);
+        }
+        SDL_DestroyRenderer(sdl);
+        EXPECT_EQ(std::memcmp(surface->pixels, plain->pixels, size_t(H) * surface->pitch), 0)
+            << name << " left over the kept frame";
+    }
 }
 
 }  // namespace
