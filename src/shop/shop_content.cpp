@@ -267,15 +267,18 @@ constexpr Vec2 SHOP_PANEL{1000, 1500};
 constexpr float PAGE_WIDTH = 960;
 constexpr float PAGE_HEIGHT = 1100;
 
-// The pages show one at a time: each squeezes towards its own side while the other grows.
+// The pages show one at a time: each squeezes towards its own side while the other grows (with
+// less motion, one page takes the other's place at once).
 std::shared_ptr<const AnimatorController> PagesController() {
     static const auto controller =
         ControllerBuilder("Shop_Pages")
             .State(std::string(ShopManager::STATE_SCROLL_TO_PAGE_1), 3.0f)
             .Default()
+            .Calm(CalmMotion::HoldStart)
             .Scale("Page_1", {{0, {1, 1, 1}}, {1, {1, 1, 1}}})
             .Scale("Page_2", {{0, {0, 1, 1}}, {1, {0, 1, 1}}})
             .State(std::string(ShopManager::STATE_SCROLL_TO_PAGE_2), 3.0f)
+            .Calm(CalmMotion::HoldStart)
             .Scale("Page_1", {{0, {0, 1, 1}}, {1, {0, 1, 1}}})
             .Scale("Page_2", {{0, {1, 1, 1}}, {1, {1, 1, 1}}})
             .Build();

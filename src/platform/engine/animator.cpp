@@ -713,7 +713,9 @@ void Animator::ApplyTracks() {
             Vec4 from = b.pair >= 0 ? Sample(*run.currentBindings[b.pair].track,
                                              DrawnTime(*s, *run.currentBindings[b.pair].track, u))
                                     : b.from;
-            WriteBlend(b, from, Sample(*b.track, DrawnTime(*to, *b.track, un)), w);
+            // With less motion a move between two states is a cut; colours still fade.
+            WriteBlend(b, from, Sample(*b.track, DrawnTime(*to, *b.track, un)),
+                       HeldStill(*to, *b.track) ? 1.0f : w);
         }
     }
     if (pulse)
@@ -738,10 +740,13 @@ void Animator::VeilCameraCut(bool calm) {
         settings->veilStart = GetEngine().Time();
 }
 
+bool Animator::HeldStill(const AnimatorState& s, const Track& t) const {
+    return s.calm != CalmMotion::Keep && t.property != AnimProperty::Alpha &&
+           t.property != AnimProperty::Tint && DisplaySettings::Of(GetEngine()).reduceMotion;
+}
+
 float Animator::DrawnTime(const AnimatorState& s, const Track& t, float u) const {
-    if (s.calm == CalmMotion::Keep || t.property == AnimProperty::Alpha ||
-        t.property == AnimProperty::Tint || !DisplaySettings::Of(GetEngine()).reduceMotion)
-        return u;
+    if (!HeldStill(s, t)) return u;
     return s.calm == CalmMotion::HoldEnd ? 1.0f : 0.0f;
 }
 

@@ -319,6 +319,8 @@ class Animator : public Component {
     void MarkEntered(LayerRun& run);
 
     void ApplyTracks();
+    // Whether reduced motion holds the moves of `t` in `s` still.
+    bool HeldStill(const AnimatorState& s, const Track& t) const;
     // The track time drawn for `u`: the state's own, or where reduced motion holds it.
     float DrawnTime(const AnimatorState& s, const Track& t, float u) const;
     void Pulse(float u);

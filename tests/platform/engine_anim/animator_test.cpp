@@ -548,6 +548,30 @@ TEST_F(AnimatorTest, LessMotionHoldsMovesPulsesBouncesAndKeepsEveryStateAndTime)
     EXPECT_NEAR(calm.back().alpha, lively.back().alpha, EPS);
 }
 
+// A fade between two states, the shop's page turn: with less motion the move is a cut, while
+// the colours still fade.
+TEST_F(AnimatorTest, LessMotionCutsAMoveBetweenStatesAndStillFadesColours) {
+    auto& mesh = root.AddComponent<MeshRenderer>(Primitive::Sphere, Color{1, 1, 1, 1});
+    ControllerBuilder b("Pages");
+    b.State("Left", 1, LOOP).Calm(CalmMotion::HoldStart);
+    b.Position({{0, {0, 0, 0}}, {1, {0, 0, 0}}}).Alpha({{0, 1}, {1, 1}});
+    b.State("Right", 1, LOOP).Calm(CalmMotion::HoldStart);
+    b.Position({{0, {10, 0, 0}}, {1, {10, 0, 0}}}).Alpha({{0, 0.5f}, {1, 0.5f}});
+    const auto controller = b.Build();
+    for (const bool calm : {false, true}) {
+        SCOPED_TRACE(calm ? "calm" : "lively");
+        engine.Module<DisplaySettings>().reduceMotion = calm;
+        mesh.color.a = 1;
+        if (animator) engine.DestroyImmediate(*animator);
+        Make(controller);
+        Frames(2);
+        animator->CrossFade("Right", 1.0f);
+        Frames(30);  // half way through the fade
+        EXPECT_NEAR(X(), calm ? 10 : 5, 0.5f);
+        EXPECT_NEAR(mesh.color.a, 0.75f, 0.05f);
+    }
+}
+
 // A camera's cut hides behind a veil that fades out; a cut of anything else needs none.
 TEST_F(AnimatorTest, LessMotionVeilsACameraCutOnlyAsItHappens) {
     DisplaySettings& settings = engine.Module<DisplaySettings>();
