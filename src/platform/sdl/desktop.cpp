@@ -54,9 +54,10 @@ bool OpenGameWindow(SdlLifetime& sdl, DesktopWindow& window, int width, int heig
     return true;
 }
 
-// A kept frame is a render target, which costs the GL drivers tens of megabytes and, on Mesa's
-// software rasteriser, a copy of the whole target at every switch; they draw whole frames (still
-// none when nothing changed). A script in a window draws as the game does.
+// The software renderer keeps the frame in its own pixels. On GL a kept frame is a render
+// target, which costs the drivers tens of megabytes and, on Mesa's software rasteriser, a copy of
+// the whole target at every switch; they draw whole frames (still none when nothing changed). A
+// script in a window draws as the game does.
 void KeepFrameWhereItPays(Renderer& renderer, const DesktopWindow& window) {
     renderer.KeepFrame(window.RendererName() == "software");
 }
@@ -107,6 +108,7 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
     bool presentedThisFrame = false;
     engine.renderHook = [&] {
         const double drawStart = clock.Seconds();
+        const bool wholePicture = mustPresent;
         // The overlay's figures change every frame, so it needs every frame shown.
         if (mustPresent || showStats) {
             renderer.DrawFrame(engine, screen.width, screen.height);
@@ -119,7 +121,10 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
         if (showStats) renderer.DrawStatsOverlay(stats.Last(), screen.width, screen.height);
         stats.NoteDraw((clock.Seconds() - drawStart) * 1000, renderer.WorldTriangles(),
                        renderer.Draws());
-        SDL_RenderPresent(window.Renderer());
+        if (wholePicture)
+            window.PresentAll();
+        else
+            window.Present(renderer.ChangedBoxes());
         if (!presented) {
             presented = true;
             const double now = clock.Seconds();
@@ -204,7 +209,7 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
             if (!pausedShown || exposed) {
                 renderer.DrawFrame(engine, screen.width, screen.height);
                 renderer.DrawPausedMark(screen.width, screen.height);
-                SDL_RenderPresent(window.Renderer());
+                window.PresentAll();
                 pausedShown = true;
                 exposed = false;
             }
@@ -272,6 +277,7 @@ int RunDesktopScript(const SessionOptions& options, const SceneSetup& setup,
     PlayDriver driver(scriptOptions, setup, std::cout, std::cerr);
     driver.SetScreenshotter(screenshot);
     const Stopwatch clock;
+    bool wholePicture = true;  // the window's first picture, or one the window system lost
     driver.SetFrameHook([&](Engine& engine) -> std::optional<std::string> {
         const Screen& screen = engine.Module<Screen>();
         const double drawStart = clock.Seconds();
@@ -281,14 +287,22 @@ int RunDesktopScript(const SessionOptions& options, const SceneSetup& setup,
             renderer.DrawStatsOverlay(stats.Last(), screen.width, screen.height);
         stats.NoteDraw((clock.Seconds() - drawStart) * 1000, renderer.WorldTriangles(),
                        renderer.Draws());
-        SDL_RenderPresent(window.Renderer());
+        if (wholePicture)
+            window.PresentAll();
+        else
+            window.Present(renderer.ChangedBoxes());
+        wholePicture = false;
         // The queue is drained so the window stays responsive; only a close is acted on, the
         // script being the one source of input.
         SDL_Event event;
         bool closed = false;
-        while (SDL_PollEvent(&event))
+        while (SDL_PollEvent(&event)) {
             closed |= event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT &&
                                                  event.window.event == SDL_WINDOWEVENT_CLOSE);
+            wholePicture |= event.type == SDL_WINDOWEVENT &&
+                            (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
+        }
         if (closed) return "the window was closed before the script ended";
         return std::nullopt;
     });

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/sdl/app_icon.h"
@@ -109,6 +110,21 @@ void DesktopWindow::Close() {
     renderer_ = nullptr;
     window_ = nullptr;
     vsync_ = false;
+}
+
+void DesktopWindow::Present(std::span<const PixelBox> changed) {
+    if (rendererName_ != "software") return PresentAll();
+    SDL_RenderFlush(renderer_);
+    if (changed.empty()) return;
+    std::vector<SDL_Rect> rects;
+    rects.reserve(changed.size());
+    for (const PixelBox& b : changed) rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
+        PresentAll();
+}
+
+void DesktopWindow::PresentAll() {
+    SDL_RenderPresent(renderer_);
 }
 
 WindowSizes DesktopWindow::Sizes() const {

@@ -3,8 +3,11 @@
 // sizes the input and the Screen module need.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/sdl/frame_damage.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -36,6 +39,12 @@ class DesktopWindow {
     // Whether presenting waits for the display: then the loop needs no timer of its own.
     bool PresentWaitsForVsync() const { return vsync_; }
     const std::string& RendererName() const { return rendererName_; }
+
+    // Shows what was drawn. Pixels drawn in memory go to the window only inside `changed` (the
+    // rest of the window already shows them); pass all of the window when the window system may
+    // have lost its picture (exposed, resized).
+    void Present(std::span<const PixelBox> changed);
+    void PresentAll();
 
     WindowSizes Sizes() const;
     // Switches between a window and borderless full screen at the desktop's resolution.

@@ -148,6 +148,12 @@ bool Renderer::Draw(Engine& engine, int width, int height, bool always) {
     return !redrawn_.empty();
 }
 
+std::vector<PixelBox> Renderer::ChangedBoxes() const {
+    std::vector<PixelBox> boxes = redrawn_;
+    if (overdrawn_) boxes.push_back(*overdrawn_);
+    return boxes;
+}
+
 void Renderer::Overdrawn(PixelBox box) {
     overdrawn_ = overdrawn_ ? overdrawn_->Union(box) : box;
 }

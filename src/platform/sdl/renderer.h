@@ -62,6 +62,9 @@ class Renderer {
     // (0: nothing changed; one box the size of the target: all of it).
     bool BackdropReused() const;
     const std::vector<PixelBox>& RedrawnBoxes() const { return redrawn_; }
+    // Where the target changed since the last frame: the boxes drawn again and what was drawn
+    // over them since (the paused mark, the statistics panel).
+    std::vector<PixelBox> ChangedBoxes() const;
     // The renderer lost its target textures (a device reset): kept pictures are drawn again.
     void DropKeptPictures();
 
