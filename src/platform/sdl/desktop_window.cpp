@@ -24,50 +24,55 @@ bool GlDrawsOnTheCpu(std::string_view glRenderer) {
 
 namespace {
 
-// What the current GL context names itself, or "" when there is none.
-std::string CurrentGlRenderer() {
+// What a GL context on `window` names itself, or "" when none can be made.
+std::string GlRendererOf(SDL_Window* window) {
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) return "";
     constexpr unsigned GL_RENDERER_NAME = 0x1F01;
     using GetString = const unsigned char* (*)(unsigned);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* name = getString ? getString(GL_RENDERER_NAME) : nullptr;
-    return name ? reinterpret_cast<const char*>(name) : "";
-}
-
-bool RendererIsGl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
-    const std::string_view name = info.name;
-    return name.starts_with("opengl");
+    std::string result = name ? reinterpret_cast<const char*>(name) : "";
+    SDL_GL_DeleteContext(context);
+    return result;
 }
 
 }  // namespace
 
 bool DesktopWindow::Open(const std::string& title, int width, int height, std::string& error) {
     Close();
-    // Hidden until the renderer exists: an OpenGL renderer makes SDL replace the window with
-    // one of another visual, and the replaced one should never reach the screen.
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    // A GL that draws on the CPU fills every pixel of every frame again; the game's own
+    // renderer redraws only what changed and costs a fraction of it there. A bare GL context
+    // tells which GL this is for much less than a GL renderer would cost (it compiles its
+    // shaders). Unless the player asked for a driver by name.
+#ifdef __EMSCRIPTEN__
+    const bool choose = false;  // a page's canvas takes one GL context, and the browser's GPU
+#else
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool choose = !asked || !*asked;
+#endif
+    // Hidden until the renderer exists: the window should first show the game's picture.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    if (choose)
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width, height, flags | SDL_WINDOW_OPENGL);
+    // Without GL at all (or with a driver named), a plain window.
+    if (!window_)
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width, height, flags);
     if (!window_) {
         error = SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 90, 160);
-    if (!CreateRenderer(false, error)) return false;
-    // A GL that draws on the CPU fills every pixel of every frame again; the game's own
-    // renderer redraws only what changed and costs a fraction of it there. Unless the player
-    // asked for a driver by name.
-    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if ((!asked || !*asked) && RendererIsGl(renderer_)) {
-        if (const std::string gl = CurrentGlRenderer(); GlDrawsOnTheCpu(gl)) {
+    bool inMemory = false;
+    if (choose && (SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL)) {
+        if (const std::string gl = GlRendererOf(window_); GlDrawsOnTheCpu(gl)) {
             Log("desktop: GL draws on the CPU here ({}); the game draws its own pixels", gl);
-            SDL_DestroyRenderer(renderer_);
-            renderer_ = nullptr;
-            if (!CreateRenderer(true, error)) return false;
+            inMemory = true;
         }
     }
-    // Set on the window that stays (see above).
+    if (!CreateRenderer(inMemory, error)) return false;
     if (SDL_Surface* icon = CreateAppIconSurface(64)) {
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
