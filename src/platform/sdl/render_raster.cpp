@@ -138,8 +138,11 @@ RgbaImage Rasterize(const std::vector<SDL_Vertex>& v, int width, int height) {
             o[0] = o[1] = o[2] = o[3] = 0;
             continue;
         }
+        // Rounded half away from zero, as std::lround does, without its call per channel.
         auto u8 = [](float x) {
-            return static_cast<uint8_t>(std::lround(std::clamp(x, 0.0f, 1.0f) * 255.0f));
+            const float v = std::clamp(x, 0.0f, 1.0f) * 255.0f;
+            const int whole = static_cast<int>(v);
+            return static_cast<uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f));
         };
         o[0] = u8(acc[i * 4] / a);
         o[1] = u8(acc[i * 4 + 1] / a);
