@@ -58,6 +58,7 @@ class CanvasPainter {
     void DrawShape(std::string_view sprite, Rect px, Color color);
     // Canvas items the last Paint drew.
     size_t ItemsDrawn() const { return itemsDrawn_; }
+    void UseSpriteStore(SpriteStore* store) { sprites_.UseStore(store); }
 
   private:
     void DrawItem(const CanvasDrawItem& item);

@@ -96,6 +96,8 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
 
     Renderer renderer(window.Renderer());
     KeepFrameWhereItPays(renderer, window);
+    // A returning player's first frame takes the sprites drawn on earlier runs.
+    if (!options.dataDir.empty()) renderer.UseSpriteStore(options.dataDir / "sprites.cache");
     FrameStats stats;
     bool showStats = options.stats.overlay;
     if (std::string error;
@@ -252,6 +254,8 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
     }
 
     session.Quit();
+    if (std::string error; !renderer.SaveSprites(error))
+        Log("desktop: the drawn sprites are not kept for the next start: {}", error);
     audio.Close();
     engine.renderHook = nullptr;
     return 0;

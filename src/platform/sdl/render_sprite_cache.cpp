@@ -1,8 +1,9 @@
 #include "platform/sdl/render_sprite_cache.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
-#include "platform/sdl/render_raster.h"
 #include "platform/sdl/render_shapes.h"
 #include "platform/sdl/sprites.h"
 
@@ -103,18 +104,19 @@ SDL_Texture* SpriteCache::Get(std::string_view sprite, bool preserveAspect, cons
     ShapeBatch batch;
     batch.SetClip(FillRegions(fill, local));
     DrawSprite(batch, sprite, local, {color.r, color.g, color.b, 1}, scale, preserveAspect);
-    RgbaImage picture = Rasterize(batch.Vertices(), w, h);
-    // RGBA bytes to ARGB8888 words.
-    std::vector<uint32_t> argb(picture.pixels.size() / 4);
-    for (size_t i = 0; i < argb.size(); ++i) {
-        const uint8_t* p = &picture.pixels[i * 4];
-        argb[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-    }
+    // A part-filled sprite (a meter on its way) is not worth keeping for another run.
+    SpriteStore* store = fill.partial ? nullptr : store_;
+    const uint64_t stored = store ? SpriteKey(batch.Vertices(), w, h) : 0;
+    const uint32_t* found = store ? store->Find(stored, w, h) : nullptr;
+    std::vector<uint32_t> drawn;
+    if (!found) drawn = SpritePixels(batch.Vertices(), w, h);
+    const uint32_t* argb = found ? found : drawn.data();
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!texture) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, argb.data(), w * 4);
+    SDL_UpdateTexture(texture, nullptr, argb, w * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (store && !found) store->Add(stored, w, h, std::move(drawn));
 
     const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     while (!order_.empty() && (entries_.size() >= MAX_ENTRIES || bytes_ + bytes > MAX_BYTES)) {

@@ -13,6 +13,7 @@
 
 #include "platform/engine/canvas.h"
 #include "platform/sdl/render_shapes.h"
+#include "platform/sdl/sprite_store.h"
 
 namespace mb {
 
@@ -44,6 +45,8 @@ class SpriteCache {
     // for a sprite name nobody knows. `scale` (pixels per reference unit) sizes panel corners.
     SDL_Texture* Get(std::string_view sprite, bool preserveAspect, const SpriteFill& fill,
                      Color color, int width, int height, float scale);
+    // Sprites drawn on earlier runs are taken from `store`, and new ones given to it.
+    void UseStore(SpriteStore* store) { store_ = store; }
     size_t Size() const { return entries_.size(); }
     size_t Bytes() const { return bytes_; }
 
@@ -54,6 +57,7 @@ class SpriteCache {
         size_t bytes = 0;
     };
     SDL_Renderer* renderer_;
+    SpriteStore* store_ = nullptr;
     std::list<Entry> order_;  // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> entries_;
     size_t bytes_ = 0;

@@ -12,6 +12,7 @@
 #include "platform/sdl/frame_damage.h"
 #include "platform/sdl/render_ads.h"
 #include "platform/sdl/render_world.h"
+#include "platform/sdl/sprite_store.h"
 #include "platform/sdl/text_painter.h"
 
 namespace mb {
@@ -146,6 +147,15 @@ bool Renderer::Draw(Engine& engine, int width, int height, bool always) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     return !redrawn_.empty();
+}
+
+void Renderer::UseSpriteStore(const std::filesystem::path& file) {
+    spriteStore_ = std::make_unique<SpriteStore>(file);
+    canvas_->UseSpriteStore(spriteStore_.get());
+}
+
+bool Renderer::SaveSprites(std::string& error) {
+    return !spriteStore_ || spriteStore_->Save(error);
 }
 
 std::vector<PixelBox> Renderer::ChangedBoxes() const {

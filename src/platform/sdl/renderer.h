@@ -11,8 +11,10 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -29,6 +31,7 @@ class TextureCache;
 class WorldPainter;
 class CanvasPainter;
 class AdPainter;
+class SpriteStore;
 struct CanvasMapping;
 
 // Outside the canvas area.
@@ -68,6 +71,11 @@ class Renderer {
     // The renderer lost its target textures (a device reset): kept pictures are drawn again.
     void DropKeptPictures();
 
+    // Canvas sprites drawn on earlier runs are read from `file` (in the data folder), and the
+    // ones drawn since written there by SaveSprites.
+    void UseSpriteStore(const std::filesystem::path& file);
+    bool SaveSprites(std::string& error);
+
     // What the last frame drew, for tests and benchmarks.
     size_t WorldTriangles() const;
     // Draw calls of the world plus canvas items drawn.
@@ -89,6 +97,7 @@ class Renderer {
     std::unique_ptr<CanvasPainter> canvas_;
     std::unique_ptr<AdPainter> ads_;
     std::unique_ptr<FrameDamage> damage_;
+    std::unique_ptr<SpriteStore> spriteStore_;
     bool keep_ = true;
     bool keepFrame_ = true;
     bool drawnBefore_ = false;
