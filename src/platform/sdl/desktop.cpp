@@ -54,6 +54,18 @@ bool OpenGameWindow(SdlLifetime& sdl, DesktopWindow& window, int width, int heig
     return true;
 }
 
+// In a frame with time to spare, after its picture is drawn and before it is shown: pictures the
+// canvases will soon need (a shop page waiting to turn in) are made while the clock allows.
+void WarmUpAfterDrawing(Renderer& renderer, Engine& engine, const Screen& screen,
+                        WarmUpPacer& pacer, const Stopwatch& clock, double lastFrameMs) {
+    const double now = clock.Seconds();
+    const double allowance = pacer.Allowance(now, lastFrameMs / 1000);
+    if (allowance <= 0) return;
+    const double until = now + allowance;
+    renderer.WarmUp(engine, screen.width, screen.height,
+                    [&](size_t) { return clock.Seconds() < until; });
+}
+
 // A kept frame is a render target, which costs the GL drivers tens of megabytes and, on Mesa's
 // software rasteriser, a copy of the whole target at every switch; they draw whole frames (still
 // none when nothing changed). A script in a window draws as the game does.
@@ -105,6 +117,7 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
     // presents even when nothing in the game changed.
     bool mustPresent = true;
     bool presentedThisFrame = false;
+    WarmUpPacer warmUp;
     engine.renderHook = [&] {
         const double drawStart = clock.Seconds();
         // The overlay's figures change every frame, so it needs every frame shown.
@@ -119,6 +132,7 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
         if (showStats) renderer.DrawStatsOverlay(stats.Last(), screen.width, screen.height);
         stats.NoteDraw((clock.Seconds() - drawStart) * 1000, renderer.WorldTriangles(),
                        renderer.Draws());
+        WarmUpAfterDrawing(renderer, engine, screen, warmUp, clock, stats.Last().frameMs);
         SDL_RenderPresent(window.Renderer());
         if (!presented) {
             presented = true;
@@ -272,6 +286,7 @@ int RunDesktopScript(const SessionOptions& options, const SceneSetup& setup,
     PlayDriver driver(scriptOptions, setup, std::cout, std::cerr);
     driver.SetScreenshotter(screenshot);
     const Stopwatch clock;
+    WarmUpPacer warmUp;
     driver.SetFrameHook([&](Engine& engine) -> std::optional<std::string> {
         const Screen& screen = engine.Module<Screen>();
         const double drawStart = clock.Seconds();
@@ -281,6 +296,7 @@ int RunDesktopScript(const SessionOptions& options, const SceneSetup& setup,
             renderer.DrawStatsOverlay(stats.Last(), screen.width, screen.height);
         stats.NoteDraw((clock.Seconds() - drawStart) * 1000, renderer.WorldTriangles(),
                        renderer.Draws());
+        WarmUpAfterDrawing(renderer, engine, screen, warmUp, clock, stats.Last().frameMs);
         SDL_RenderPresent(window.Renderer());
         // The queue is drained so the window stays responsive; only a close is acted on, the
         // script being the one source of input.

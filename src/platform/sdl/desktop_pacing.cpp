@@ -33,4 +33,10 @@ double FramePacer::AfterPresent(double now) {
     return wait > 0 ? wait : 0;
 }
 
+double WarmUpPacer::Allowance(double now, double lastInterval) {
+    if (firstFrame_ < 0) firstFrame_ = now;
+    if (now - firstFrame_ < SETTLE || lastInterval <= 0 || lastInterval > LATE) return 0;
+    return BUDGET;
+}
+
 }  // namespace mb
