@@ -181,9 +181,9 @@ void CanvasPainter::Describe(Engine& engine, const CanvasMapping& mapping, Frame
                 box = box.Intersect(PixelBox::Around(c.x, c.y, c.x + c.width, c.y + c.height, 1));
             }
             // Turned, shrunk and raw pictures are scaled or turned copies: never drawn cut.
-            const Vec2 shrink = ShrinkOf(item), grown = PictureScaleOf(item);
+            const Vec2 shrink = ShrinkOf(item);
             const bool whole = item.rotationDegrees != 0 || shrink.x != 1 || shrink.y != 1 ||
-                               grown.x != 1 || grown.y != 1 || dynamic_cast<const RawImage*>(&g);
+                               dynamic_cast<const RawImage*>(&g);
             damage.Add(HashBytes(&item.graphic, sizeof item.graphic), f.value, box, whole);
         }
     // The veil of a reduced-motion cut and the focus ring are drawn beside the canvases' lists.
@@ -218,21 +218,12 @@ const TextLayout* CanvasPainter::DescribedLayout(const Text& text) const {
 namespace {
 // Squeezed below this an item is not seen: its pictures are made ahead, when there is time.
 constexpr float LEAST_SCALE = 0.01f;
-// Grown more than this, a picture of the rest size would show its pixels: one is made.
-constexpr float MOST_PICTURE_GROWTH = 1.1f;
 }  // namespace
 
 Vec2 CanvasPainter::ShrinkOf(const CanvasDrawItem& item) {
     const Vec2 k = item.scale;
     if ((k.x >= 1 && k.y >= 1) || k.x <= 0 || k.y <= 0) return {1, 1};
     return {std::min(k.x, 1.0f), std::min(k.y, 1.0f)};
-}
-
-Vec2 CanvasPainter::PictureScaleOf(const CanvasDrawItem& item) {
-    const Vec2 k = item.scale;
-    auto within = [](float v) { return v > 0 && v <= MOST_PICTURE_GROWTH; };
-    if (!within(k.x) || !within(k.y)) return {1, 1};
-    return k;
 }
 
 bool CanvasPainter::OutOfSight(const CanvasDrawItem& item) {
@@ -446,15 +437,20 @@ void CanvasPainter::DrawImage(const Image& image, const CanvasDrawItem& item, Re
         FillRect(px, color);
         return;
     }
-    // Shapes come from the sprite cache, drawn at whole pixels. While an animation scales the
-    // item, its picture is the one of its rest size, drawn scaled: every frame of the animation
-    // would otherwise make (and upload) a picture.
+    // Shapes come from the sprite cache, drawn at whole pixels. While an animation shrinks or
+    // squeezes the item, its picture is the one of its rest size, drawn smaller: every frame of
+    // the animation would otherwise make (and upload) a picture.
     const Snapped at = Snapped::Of(px);
-    const Vec2 k = PictureScaleOf(item);
+    const Vec2 k = ShrinkOf(item);
     const bool scaled = k.x != 1 || k.y != 1;
-    const Snapped rest = scaled ? Snapped::Of(map_.ToPixels(item.layout)) : at;
-    if (DrawnAsPanel(image, item) && DrawPanel(at, color, CornerRadius(rest), scaled)) return;
-    SDL_Texture* tex = PictureOf(image, color, rest);
+    Snapped picture = at;
+    if (scaled) {
+        const Snapped rest = Snapped::Of(map_.ToPixels(item.layout));
+        if (k.x != 1) picture.w = rest.w;
+        if (k.y != 1) picture.h = rest.h;
+    }
+    if (DrawnAsPanel(image, item) && DrawPanel(at, color, CornerRadius(picture), scaled)) return;
+    SDL_Texture* tex = PictureOf(image, color, picture);
     if (!tex) return;
     Flush();
     SDL_SetTextureScaleMode(tex, scaled ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);

@@ -101,13 +101,9 @@ class CanvasPainter {
     // The clip rect `r` (null: none) within the base clip.
     void ApplyClip(const SDL_Rect* r);
     bool CaretShown(const Text& text) const;
-    // How much an animation has shrunk the item (1 where it has not, or not measurably): its
-    // pictures and text are made at the full size and drawn smaller.
+    // How much an animation has shrunk the item (1 where it has not): its pictures and text are
+    // made at the rest size and drawn smaller.
     static Vec2 ShrinkOf(const CanvasDrawItem& item);
-    // How much an animation scales an image from its rest size, shrunk or grown a little (a
-    // form's overshoot): its picture is the one of the rest size, drawn scaled, so the frames of
-    // the animation make no pictures. 1 where it is drawn at its own size.
-    static Vec2 PictureScaleOf(const CanvasDrawItem& item);
     // Squeezed to nothing by an animation: not drawn, but laid out.
     static bool OutOfSight(const CanvasDrawItem& item);
     TextPlacement PlacementOf(const CanvasDrawItem& item, Rect px) const;

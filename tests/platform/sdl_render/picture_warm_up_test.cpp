@@ -1,4 +1,4 @@
-// Canvas pictures made once: an animation that scales an item draws the picture of its rest size,
+// Canvas pictures made once: an animation that shrinks an item draws the picture of its rest size,
 // and pictures of items squeezed out of sight (a page waiting to turn in) are made ahead, within
 // what the caller allows, and are the ones drawn when the item grows in.
 #include <cstring>
@@ -70,15 +70,15 @@ class PictureWarmUp : public RenderTest {
     Target target;
 };
 
-TEST_F(PictureWarmUp, AnAnimationThatScalesAnItemDrawsItsRestPicture) {
+TEST_F(PictureWarmUp, AnAnimationThatShrinksAnItemDrawsItsRestPicture) {
     Transform& page = Page({1, 1, 1});
     target.Draw(engine);
     const size_t atRest = target.Made();
     ASSERT_GT(atRest, 0u);
-    // An opening form's overshoot, a squeeze to a sliver (panels below their corners' size) and
+    // An opening form's start, a squeeze to a sliver (panels below their corners' size) and
     // back: every frame of it draws from the pictures of the rest size.
-    for (const Vec3 k : {Vec3{1.04f, 1.04f, 1}, Vec3{0.72f, 0.72f, 1}, Vec3{0.02f, 1, 1},
-                         Vec3{0.37f, 1, 1}, Vec3{1.08f, 0.9f, 1}, Vec3{1, 1, 1}}) {
+    for (const Vec3 k : {Vec3{0.72f, 0.72f, 1}, Vec3{0.7301f, 0.7299f, 1}, Vec3{0.02f, 1, 1},
+                         Vec3{0.37f, 1, 1}, Vec3{0.41f, 0.9f, 1}, Vec3{1, 1, 1}}) {
         page.SetLocalScale(k);
         target.Draw(engine);
         EXPECT_EQ(target.Made(), atRest) << "at scale " << k.x << " x " << k.y;
@@ -96,7 +96,7 @@ TEST_F(PictureWarmUp, APageOutOfSightIsMadeAheadAndDrawnAsAFreshOneWouldBe) {
 
     // The page turns in: nothing is made on the way, and at rest it looks as it would had it
     // never been out of sight.
-    for (const float k : {0.004f, 0.05f, 0.5f, 1.03f, 1.0f}) {
+    for (const float k : {0.004f, 0.05f, 0.5f, 0.93f, 1.0f}) {
         page.SetLocalScale({k, 1, 1});
         target.Draw(engine);
         EXPECT_EQ(target.Made(), before + made) << "at scale " << k;
