@@ -243,10 +243,11 @@ TextPlacement CanvasPainter::PlacementOf(const CanvasDrawItem& item, Rect px) co
     TextPlacement place;
     place.box = {px.x, px.y, px.width, px.height};
     if (const Vec2 k = ShrinkOf(item); k.x != 1 || k.y != 1) {
-        // Laid out in the box of the full size, about the same centre.
+        // Laid out in the box of the rest size, about the same centre.
         place.stretch = k;
         place.stretchCentre = {px.x + px.width * 0.5f, px.y + px.height * 0.5f};
-        const float w = px.width / k.x, h = px.height / k.y;
+        const float w = k.x != 1 ? item.layout.width * map_.scale : px.width;
+        const float h = k.y != 1 ? item.layout.height * map_.scale : px.height;
         place.box = {place.stretchCentre.x - w * 0.5f, place.stretchCentre.y - h * 0.5f, w, h};
     }
     place.scale = map_.scale;
@@ -263,7 +264,18 @@ Rect CanvasPainter::TextExtent(const Text& text, const CanvasDrawItem& item, Rec
         return known->second.extent;
     }
     const TextPlacement place = PlacementOf(item, px);
-    auto layout = std::make_shared<const TextLayout>(text_.Arrange(text, place));
+    // What the lines depend on: a text that only moved (a shrinking form) keeps its lines.
+    Fingerprint shape;
+    shape.Add(text.text).Add(text.ScaledFontSize()).Add(text.alignment).Add(text.bold);
+    shape.Add(text.richText).Add(text.bestFit).Add(text.bestFitMinSize).Add(text.lineSpacing);
+    shape.Add(text.color).Add(place.box.w).Add(place.box.h).Add(place.scale);
+    std::shared_ptr<const TextLayout> layout;
+    if (known != extents_.end() && known->second.shape == shape.value)
+        layout = std::make_shared<const TextLayout>(Moved(*known->second.layout,
+                                                          place.box.x - known->second.boxX,
+                                                          place.box.y - known->second.boxY));
+    else
+        layout = std::make_shared<const TextLayout>(text_.Arrange(text, place));
     float x0 = px.x, y0 = px.y, x1 = px.x + px.width, y1 = px.y + px.height;
     auto cover = [&](float x, float y, float w, float h) {
         // Glyphs lean and overhang their advance a little.
@@ -278,8 +290,16 @@ Rect CanvasPainter::TextExtent(const Text& text, const CanvasDrawItem& item, Rec
     for (const TextSegment& s : layout->segments) coverStretched(s.x, s.y, s.width, s.height);
     coverStretched(layout->caret.x, layout->caret.y, 8 * map_.scale, layout->caretHeight);
     const Rect extent{x0, y0, x1 - x0, y1 - y0};
-    extentsNow_[&text] = {fingerprint, extent, std::move(layout)};
+    extentsNow_[&text] = {fingerprint, extent,      std::move(layout),
+                          shape.value, place.box.x, place.box.y};
     return extent;
+}
+
+TextLayout CanvasPainter::Moved(const TextLayout& layout, float dx, float dy) {
+    TextLayout moved = layout;
+    for (TextSegment& s : moved.segments) s.x += dx, s.y += dy;
+    moved.caret = moved.caret + Vec2{dx, dy};
+    return moved;
 }
 
 void CanvasPainter::SetClip(const CanvasDrawItem& item) {

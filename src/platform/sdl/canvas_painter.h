@@ -131,7 +131,10 @@ class CanvasPainter {
         uint64_t fingerprint;
         Rect extent;
         std::shared_ptr<const TextLayout> layout;
+        uint64_t shape;    // of what the lines depend on
+        float boxX, boxY;  // where they were laid out
     };
+    static TextLayout Moved(const TextLayout& layout, float dx, float dy);
     std::unordered_map<const Graphic*, KnownExtent> extents_, extentsNow_;
     // When the extents were described: the frame, its time and the mapping.
     uint64_t describedFrame_ = UINT64_MAX;

@@ -74,6 +74,10 @@ size_t Renderer::PicturesMade() const {
     return canvas_->PicturesMade();
 }
 
+size_t Renderer::TextsArranged() const {
+    return text_->TextsArranged();
+}
+
 bool Renderer::DrawFrame(Engine& engine, int width, int height) {
     return Draw(engine, width, height, true);
 }

@@ -54,8 +54,9 @@ class Renderer {
     // CanvasPainter::WarmUp), asking `more` with the count made before each. Returns the count.
     size_t WarmUp(Engine& engine, int pixelWidth, int pixelHeight,
                   const std::function<bool(size_t made)>& more);
-    // Canvas pictures and text textures made so far.
+    // Canvas pictures and text textures made, and texts laid out, so far.
     size_t PicturesMade() const;
+    size_t TextsArranged() const;
 
     // Whether pictures are kept between frames (on by default; off draws all of every frame).
     void KeepPictures(bool on);

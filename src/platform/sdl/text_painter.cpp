@@ -367,6 +367,7 @@ TextLayout TextPainter::Draw(const Text& text, const TextPlacement& place) {
 }
 
 TextLayout TextPainter::Arrange(const Text& text, const TextPlacement& place) {
+    ++arranged_;
     const std::vector<TextRun>& parsed = text.Runs();
     // An empty text still has a line (where an input field's caret stands).
     const int size = text.ScaledFontSize();

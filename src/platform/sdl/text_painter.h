@@ -90,8 +90,9 @@ class TextPainter {
     // Makes the textures a layout's drawing will need, without drawing (ahead of need).
     void MakeTextures(const TextLayout& layout);
     size_t CachedTextures() const { return textures_.size(); }
-    // Textures made so far.
+    // Textures made and texts laid out so far.
     size_t TexturesMade() const { return made_; }
+    size_t TextsArranged() const { return arranged_; }
 
   private:
     // One open font per style, set to whichever size is used: opening a font costs far more
@@ -130,6 +131,7 @@ class TextPainter {
     std::list<TextureEntry> textureOrder_;      // most recent first
     std::unordered_map<std::string, std::list<TextureEntry>::iterator> textures_;
     size_t made_ = 0;
+    size_t arranged_ = 0;
 };
 
 }  // namespace mb

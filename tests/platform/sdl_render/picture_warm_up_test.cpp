@@ -1,6 +1,6 @@
-// Canvas pictures made once: an animation that shrinks an item draws the picture of its rest size,
-// and pictures of items squeezed out of sight (a page waiting to turn in) are made ahead, within
-// what the caller allows, and are the ones drawn when the item grows in.
+// Canvas pictures made once: an animation that shrinks an item draws the picture of its rest size
+// and keeps its text's lines, and pictures of items squeezed out of sight (a page waiting to turn
+// in) are made ahead, within what the caller allows, and are the ones drawn when it grows in.
 #include <cstring>
 #include <functional>
 
@@ -83,6 +83,22 @@ TEST_F(PictureWarmUp, AnAnimationThatShrinksAnItemDrawsItsRestPicture) {
         target.Draw(engine);
         EXPECT_EQ(target.Made(), atRest) << "at scale " << k.x << " x " << k.y;
     }
+}
+
+// A closing form shrinks and its texts move: their lines are laid out once and moved along, and
+// each frame shows what a renderer laying them out afresh shows.
+TEST_F(PictureWarmUp, AShrinkingTextKeepsItsLinesAndDrawsAsAFreshLayoutWould) {
+    Transform& page = Page({0.9f, 0.9f, 1});
+    target.Draw(engine);
+    const size_t arranged = target.renderer->TextsArranged();
+    for (const float k : {0.85f, 0.8137f, 0.7f, 0.72f}) {
+        page.SetLocalScale({k, k, 1});
+        target.Draw(engine);
+        Target fresh;
+        fresh.Draw(engine);
+        EXPECT_TRUE(SamePicture(*target.surface, *fresh.surface)) << "at scale " << k;
+    }
+    EXPECT_EQ(target.renderer->TextsArranged(), arranged);
 }
 
 TEST_F(PictureWarmUp, APageOutOfSightIsMadeAheadAndDrawnAsAFreshOneWouldBe) {
