@@ -7,6 +7,7 @@
 #include "platform/sdl/render_sprite_cache.h"
 #include "platform/sdl/renderer.h"
 #include "render_fixture.h"
+#include "software_target.h"
 
 namespace mb {
 namespace {
@@ -14,19 +15,8 @@ namespace {
 constexpr int W = 540, H = 960;
 constexpr Color INK{0.1f, 0.1f, 0.1f, 1};
 
-// A renderer drawing whole frames into a memory surface.
-struct Target {
-    SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888)};
-    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr;
-    std::unique_ptr<Renderer> renderer = sdl ? std::make_unique<Renderer>(sdl) : nullptr;
-    ~Target() {
-        renderer.reset();
-        if (sdl) SDL_DestroyRenderer(sdl);
-    }
-    void Draw(Engine& engine) {
-        renderer->DrawFrame(engine, W, H);
-        SDL_RenderFlush(sdl);
-    }
+struct Target : SoftwareTarget {
+    Target() : SoftwareTarget(W, H) {}
     size_t WarmUp(Engine& engine, const std::function<bool(size_t)>& more) {
         return renderer->WarmUp(engine, W, H, more);
     }
