@@ -118,6 +118,9 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
     bool mustPresent = true;
     bool presentedThisFrame = false;
     WarmUpPacer warmUp;
+    // The last presented frame from its start to its present's return: what it took, without the
+    // loop's sleeps at the rest rate (a resting frame has the most time to spare).
+    double frameStartedAt = 0, lastFrameMs = 0;
     engine.renderHook = [&] {
         const double drawStart = clock.Seconds();
         // The overlay's figures change every frame, so it needs every frame shown.
@@ -132,8 +135,9 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
         if (showStats) renderer.DrawStatsOverlay(stats.Last(), screen.width, screen.height);
         stats.NoteDraw((clock.Seconds() - drawStart) * 1000, renderer.WorldTriangles(),
                        renderer.Draws());
-        WarmUpAfterDrawing(renderer, engine, screen, warmUp, clock, stats.Last().frameMs);
+        WarmUpAfterDrawing(renderer, engine, screen, warmUp, clock, lastFrameMs);
         SDL_RenderPresent(window.Renderer());
+        lastFrameMs = (clock.Seconds() - frameStartedAt) * 1000;
         if (!presented) {
             presented = true;
             const double now = clock.Seconds();
@@ -232,6 +236,7 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
         audio.SetPaused(false);
 
         const double frameStart = clock.Seconds();
+        frameStartedAt = frameStart;
         if (logicMs >= 0 && !stats.Record((frameStart - last) * 1000, logicMs) && !csvFailed) {
             csvFailed = true;
             Log("desktop: the frame statistics file could not be written");

@@ -33,9 +33,9 @@ double FramePacer::AfterPresent(double now) {
     return wait > 0 ? wait : 0;
 }
 
-double WarmUpPacer::Allowance(double now, double lastInterval) {
+double WarmUpPacer::Allowance(double now, double lastFrame) {
     if (firstFrame_ < 0) firstFrame_ = now;
-    if (now - firstFrame_ < SETTLE || lastInterval <= 0 || lastInterval > LATE) return 0;
+    if (now - firstFrame_ < SETTLE || lastFrame <= 0 || lastFrame > LATE) return 0;
     return BUDGET;
 }
 
