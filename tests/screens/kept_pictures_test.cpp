@@ -18,6 +18,7 @@
 #include "platform/runner/driver.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl_render/software_target.h"
 
 namespace mb {
 namespace {
@@ -28,24 +29,8 @@ namespace fs = std::filesystem;
 // runs this too).
 constexpr int W = 540, H = 960;
 
-// A software renderer on a memory surface.
-struct Target {
-    SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888)};
-    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr;
-    std::unique_ptr<Renderer> renderer = sdl ? std::make_unique<Renderer>(sdl) : nullptr;
-    ~Target() {
-        renderer.reset();
-        if (sdl) SDL_DestroyRenderer(sdl);
-    }
-    void Draw(Engine& engine) {
-        renderer->DrawFrame(engine, W, H);
-        SDL_RenderFlush(sdl);
-    }
-    bool DrawIfChanged(Engine& engine) {
-        const bool changed = renderer->DrawFrameIfChanged(engine, W, H);
-        SDL_RenderFlush(sdl);
-        return changed;
-    }
+struct Target : SoftwareTarget {
+    Target() : SoftwareTarget(W, H) {}
 };
 
 // How two pictures differ: pixels that differ, and the largest difference of any channel.

@@ -174,6 +174,7 @@ const std::vector<CanvasDrawItem>& Canvas::DrawList() {
         item.clip = p.clip;
         item.clipped = p.clipped;
         item.scale = p.scale;
+        item.layout = p.layout;
         item.pivot =
             n.rect ? Vec2{p.offset.x + p.scale.x * (p.layout.x + n.rect->pivot.x * p.layout.width),
                           p.offset.y + p.scale.y * (p.layout.y + n.rect->pivot.y * p.layout.height)}

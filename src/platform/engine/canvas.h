@@ -379,6 +379,7 @@ struct CanvasDrawItem {
     Vec2 pivot;                 // where rotation turns the item
     float rotationDegrees = 0;  // the object's own rotation about the view axis
     Vec2 scale{1, 1};           // its own and its parents' local scales: `rect` is scaled by it
+    Rect layout;                // where it lies with every scale at 1 (at rest, for animations)
 };
 
 class Canvas : public UiBehaviour {

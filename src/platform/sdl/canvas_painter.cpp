@@ -52,6 +52,7 @@ void CanvasPainter::Paint(Engine& engine, const CanvasMapping& mapping) {
     time_ = engine.Time();
     frame_ = engine.FrameCount();
     itemsDrawn_ = 0;
+    outOfSight_ = false;
     batch_.Clear();
     batch_.ClearClip();
     batch_.ClearRotation();
@@ -65,7 +66,10 @@ void CanvasPainter::Paint(Engine& engine, const CanvasMapping& mapping) {
         FillRect(map_.Area(), Color{0.93f, 0.96f, 1.0f, veil});
     const std::vector<Canvas*> canvases = engine.Module<EventSystem>().Canvases();
     for (Canvas* canvas : canvases)
-        for (const CanvasDrawItem& item : canvas->DrawList()) DrawItem(item);
+        for (const CanvasDrawItem& item : canvas->DrawList()) {
+            outOfSight_ |= item.graphic && OutOfSight(item);
+            DrawItem(item);
+        }
     SetClip({});
     batch_.ClearRotation();
     if (const KeyboardFocus* focus = engine.GetModule<KeyboardFocus>(); focus && focus->RingShown())
@@ -211,21 +215,39 @@ const TextLayout* CanvasPainter::DescribedLayout(const Text& text) const {
     return known == extents_.end() ? nullptr : known->second.layout.get();
 }
 
+namespace {
+// Squeezed below this an item is not seen: its pictures are made ahead, when there is time.
+constexpr float LEAST_SCALE = 0.01f;
+}  // namespace
+
 Vec2 CanvasPainter::ShrinkOf(const CanvasDrawItem& item) {
-    constexpr float LEAST = 0.01f;  // smaller is not seen; nor is its picture worth making
     const Vec2 k = item.scale;
-    if ((k.x >= 1 && k.y >= 1) || k.x < LEAST || k.y < LEAST) return {1, 1};
+    if ((k.x >= 1 && k.y >= 1) || k.x <= 0 || k.y <= 0) return {1, 1};
     return {std::min(k.x, 1.0f), std::min(k.y, 1.0f)};
+}
+
+bool CanvasPainter::OutOfSight(const CanvasDrawItem& item) {
+    return std::fabs(item.scale.x) < LEAST_SCALE || std::fabs(item.scale.y) < LEAST_SCALE;
+}
+
+CanvasPainter::Snapped CanvasPainter::Snapped::Of(Rect px) {
+    Snapped s;
+    s.x = std::round(px.x);
+    s.y = std::round(px.y);
+    s.w = std::max(1, static_cast<int>(std::lround(px.x + px.width - s.x)));
+    s.h = std::max(1, static_cast<int>(std::lround(px.y + px.height - s.y)));
+    return s;
 }
 
 TextPlacement CanvasPainter::PlacementOf(const CanvasDrawItem& item, Rect px) const {
     TextPlacement place;
     place.box = {px.x, px.y, px.width, px.height};
     if (const Vec2 k = ShrinkOf(item); k.x != 1 || k.y != 1) {
-        // Laid out in the box of the full size, about the same centre.
+        // Laid out in the box of the rest size, about the same centre.
         place.stretch = k;
         place.stretchCentre = {px.x + px.width * 0.5f, px.y + px.height * 0.5f};
-        const float w = px.width / k.x, h = px.height / k.y;
+        const float w = k.x != 1 ? item.layout.width * map_.scale : px.width;
+        const float h = k.y != 1 ? item.layout.height * map_.scale : px.height;
         place.box = {place.stretchCentre.x - w * 0.5f, place.stretchCentre.y - h * 0.5f, w, h};
     }
     place.scale = map_.scale;
@@ -242,7 +264,18 @@ Rect CanvasPainter::TextExtent(const Text& text, const CanvasDrawItem& item, Rec
         return known->second.extent;
     }
     const TextPlacement place = PlacementOf(item, px);
-    auto layout = std::make_shared<const TextLayout>(text_.Arrange(text, place));
+    // What the lines depend on: a text that only moved (a shrinking form) keeps its lines.
+    Fingerprint shape;
+    shape.Add(text.text).Add(text.ScaledFontSize()).Add(text.alignment).Add(text.bold);
+    shape.Add(text.richText).Add(text.bestFit).Add(text.bestFitMinSize).Add(text.lineSpacing);
+    shape.Add(text.color).Add(place.box.w).Add(place.box.h).Add(place.scale);
+    std::shared_ptr<const TextLayout> layout;
+    if (known != extents_.end() && known->second.shape == shape.value)
+        layout = std::make_shared<const TextLayout>(Moved(*known->second.layout,
+                                                          place.box.x - known->second.boxX,
+                                                          place.box.y - known->second.boxY));
+    else
+        layout = std::make_shared<const TextLayout>(text_.Arrange(text, place));
     float x0 = px.x, y0 = px.y, x1 = px.x + px.width, y1 = px.y + px.height;
     auto cover = [&](float x, float y, float w, float h) {
         // Glyphs lean and overhang their advance a little.
@@ -257,8 +290,16 @@ Rect CanvasPainter::TextExtent(const Text& text, const CanvasDrawItem& item, Rec
     for (const TextSegment& s : layout->segments) coverStretched(s.x, s.y, s.width, s.height);
     coverStretched(layout->caret.x, layout->caret.y, 8 * map_.scale, layout->caretHeight);
     const Rect extent{x0, y0, x1 - x0, y1 - y0};
-    extentsNow_[&text] = {fingerprint, extent, std::move(layout)};
+    extentsNow_[&text] = {fingerprint, extent,      std::move(layout),
+                          shape.value, place.box.x, place.box.y};
     return extent;
+}
+
+TextLayout CanvasPainter::Moved(const TextLayout& layout, float dx, float dy) {
+    TextLayout moved = layout;
+    for (TextSegment& s : moved.segments) s.x += dx, s.y += dy;
+    moved.caret = moved.caret + Vec2{dx, dy};
+    return moved;
 }
 
 void CanvasPainter::SetClip(const CanvasDrawItem& item) {
@@ -322,50 +363,57 @@ void CanvasPainter::DrawShape(std::string_view sprite, Rect px, Color color) {
         FillRect(px, color);
         return;
     }
-    const float x = std::round(px.x), y = std::round(px.y);
-    const int w = std::max(1, static_cast<int>(std::lround(px.x + px.width - x)));
-    const int h = std::max(1, static_cast<int>(std::lround(px.y + px.height - y)));
-    if (kind == SpriteKind::Rounded && DrawPanel(x, y, w, h, color)) return;
-    SDL_Texture* tex = sprites_.Get(sprite, kind == SpriteKind::Icon, {}, color, w, h, map_.scale);
+    const Snapped at = Snapped::Of(px);
+    if (kind == SpriteKind::Rounded && DrawPanel(at, color, CornerRadius(at), false)) return;
+    SDL_Texture* tex =
+        sprites_.Get(sprite, kind == SpriteKind::Icon, {}, color, at.w, at.h, map_.scale);
     if (!tex) return;
     Flush();
     SDL_SetTextureAlphaMod(tex, ToSdlColor(color).a);
-    const SDL_FRect dst{x, y, static_cast<float>(w), static_cast<float>(h)};
+    const SDL_FRect dst{at.x, at.y, static_cast<float>(at.w), static_cast<float>(at.h)};
     SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
 }
 
-bool CanvasPainter::DrawPanel(float x, float y, int w, int h, Color color) {
+int CanvasPainter::CornerRadius(const Snapped& rest) const {
+    return static_cast<int>(std::lround(
+        std::min(ROUNDED_RADIUS * map_.scale, static_cast<float>(std::min(rest.w, rest.h)) / 2)));
+}
+
+SDL_Texture* CanvasPainter::CornerOf(Color color, int radius) {
+    return sprites_.Get("circle", false, {}, color, 2 * radius, 2 * radius, map_.scale);
+}
+
+bool CanvasPainter::DrawPanel(const Snapped& at, Color color, int r, bool scaled) {
     // Most of a panel is flat: plain fills for the middle and edges, and only the corners come
     // from a circle's texture (its quarters), which keeps big panels cheap to blit.
-    const int r = static_cast<int>(
-        std::lround(std::min(ROUNDED_RADIUS * map_.scale, static_cast<float>(std::min(w, h)) / 2)));
     if (r < 1) return false;
-    SDL_Texture* corner = sprites_.Get("circle", false, {}, color, 2 * r, 2 * r, map_.scale);
+    SDL_Texture* corner = CornerOf(color, r);
     if (!corner) return false;
     Flush();
     const SDL_Color c = ToSdlColor(color);
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    const SDL_FRect flat[3] = {
-        {x + static_cast<float>(r), y, static_cast<float>(w - 2 * r), static_cast<float>(h)},
-        {x, y + static_cast<float>(r), static_cast<float>(r), static_cast<float>(h - 2 * r)},
-        {x + static_cast<float>(w - r), y + static_cast<float>(r), static_cast<float>(r),
-         static_cast<float>(h - 2 * r)}};
+    const float x = at.x, y = at.y, w = static_cast<float>(at.w), h = static_cast<float>(at.h);
+    // A panel an animation squeezes below its corners' size gets squeezed corners.
+    const float rf = static_cast<float>(r);
+    const float rx = scaled && 2 * rf > w ? w / 2 : rf, ry = scaled && 2 * rf > h ? h / 2 : rf;
+    const bool squeezed = rx != rf || ry != rf;
+    const SDL_FRect flat[3] = {{x + rx, y, w - 2 * rx, h},
+                               {x, y + ry, rx, h - 2 * ry},
+                               {x + w - rx, y + ry, rx, h - 2 * ry}};
     SDL_RenderFillRectsF(renderer_, flat, 3);
     SDL_SetTextureAlphaMod(corner, c.a);
-    const float rf = static_cast<float>(r);
+    SDL_SetTextureScaleMode(corner, squeezed ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     for (int i = 0; i < 4; ++i) {
         const int sx = (i & 1) ? r : 0, sy = (i & 2) ? r : 0;
         const SDL_Rect src{sx, sy, r, r};
-        const SDL_FRect dst{(i & 1) ? x + static_cast<float>(w) - rf : x,
-                            (i & 2) ? y + static_cast<float>(h) - rf : y, rf, rf};
+        const SDL_FRect dst{(i & 1) ? x + w - rx : x, (i & 2) ? y + h - ry : y, rx, ry};
         SDL_RenderCopyF(renderer_, corner, &src, &dst);
     }
     return true;
 }
 
-void CanvasPainter::DrawImage(const Image& image, const CanvasDrawItem& item, Rect px) {
-    if (image.type == ImageType::Filled && image.FillAmount() <= 0) return;
+Color CanvasPainter::ShadedColor(const Image& image) {
     Color color = image.color;
     if (auto* button = image.GetComponent<Button>()) {
         if (!button->IsInteractable())
@@ -374,6 +422,30 @@ void CanvasPainter::DrawImage(const Image& image, const CanvasDrawItem& item, Re
             color = {color.r * PRESSED_SHADE, color.g * PRESSED_SHADE, color.b * PRESSED_SHADE,
                      color.a};
     }
+    return color;
+}
+
+bool CanvasPainter::DrawnAsFill(const Image& image, const CanvasDrawItem& item) {
+    const SpriteKind kind = KindOfSprite(image.sprite);
+    return (kind == SpriteKind::Rect || kind == SpriteKind::Unknown) &&
+           image.type != ImageType::Filled && item.rotationDegrees == 0;
+}
+
+bool CanvasPainter::DrawnAsPanel(const Image& image, const CanvasDrawItem& item) {
+    return KindOfSprite(image.sprite) == SpriteKind::Rounded && !SpriteFill::Of(image).partial &&
+           !image.preserveAspect && item.rotationDegrees == 0;
+}
+
+SDL_Texture* CanvasPainter::PictureOf(const Image& image, Color color, const Snapped& size) {
+    // An unknown name is drawn as the plain rect it falls back to, fill and all.
+    const bool known = KindOfSprite(image.sprite) != SpriteKind::Unknown;
+    return sprites_.Get(known ? image.sprite : "", image.preserveAspect, SpriteFill::Of(image),
+                        color, size.w, size.h, map_.scale);
+}
+
+void CanvasPainter::DrawImage(const Image& image, const CanvasDrawItem& item, Rect px) {
+    if (image.type == ImageType::Filled && image.FillAmount() <= 0) return;
+    const Color color = ShadedColor(image);
     if (color.a <= 0.002f) return;
     const SpriteKind kind = KindOfSprite(image.sprite);
     if (kind == SpriteKind::Unknown) {
@@ -381,44 +453,82 @@ void CanvasPainter::DrawImage(const Image& image, const CanvasDrawItem& item, Re
         if (reported.size() < 64 && reported.insert(image.sprite).second)
             Log("canvas: no sprite named '{}', drawn as a plain rect", image.sprite);
     }
-    const bool plain = kind == SpriteKind::Rect || kind == SpriteKind::Unknown;
-    if (plain && image.type != ImageType::Filled && item.rotationDegrees == 0) {
+    if (DrawnAsFill(image, item)) {
         FillRect(px, color);
         return;
     }
-    // Shapes come from the sprite cache, drawn at whole pixels.
-    const float x = std::round(px.x), y = std::round(px.y);
-    const int w = std::max(1, static_cast<int>(std::lround(px.x + px.width - x)));
-    const int h = std::max(1, static_cast<int>(std::lround(px.y + px.height - y)));
-    const SpriteFill fill = SpriteFill::Of(image);
-    if (kind == SpriteKind::Rounded && !fill.partial && !image.preserveAspect &&
-        item.rotationDegrees == 0 && DrawPanel(x, y, w, h, color))
-        return;
-    // An unknown name is drawn as the plain rect it falls back to, fill and all. While an
-    // animation shrinks or squeezes the item, its picture is the one of its own size, drawn
-    // smaller: every frame of the animation would otherwise make (and upload) a picture.
-    const Vec2 shrink = ShrinkOf(item);
-    const bool shrunk = shrink.x != 1 || shrink.y != 1;
-    const int pictureW =
-        shrunk ? static_cast<int>(std::lround(static_cast<float>(w) / shrink.x)) : w;
-    const int pictureH =
-        shrunk ? static_cast<int>(std::lround(static_cast<float>(h) / shrink.y)) : h;
-    SDL_Texture* tex =
-        sprites_.Get(kind == SpriteKind::Unknown ? "" : image.sprite, image.preserveAspect, fill,
-                     color, pictureW, pictureH, map_.scale);
+    // Shapes come from the sprite cache, drawn at whole pixels. While an animation shrinks or
+    // squeezes the item, its picture is the one of its rest size, drawn smaller: every frame of
+    // the animation would otherwise make (and upload) a picture.
+    const Snapped at = Snapped::Of(px);
+    const Vec2 k = ShrinkOf(item);
+    const bool scaled = k.x != 1 || k.y != 1;
+    Snapped picture = at;
+    if (scaled) {
+        const Snapped rest = Snapped::Of(map_.ToPixels(item.layout));
+        if (k.x != 1) picture.w = rest.w;
+        if (k.y != 1) picture.h = rest.h;
+    }
+    if (DrawnAsPanel(image, item) && DrawPanel(at, color, CornerRadius(picture), scaled)) return;
+    SDL_Texture* tex = PictureOf(image, color, picture);
     if (!tex) return;
     Flush();
-    SDL_SetTextureScaleMode(tex, shrunk ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(tex, scaled ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetTextureAlphaMod(tex, ToSdlColor(color).a);
-    const SDL_FRect dst{x, y, static_cast<float>(w), static_cast<float>(h)};
+    const SDL_FRect dst{at.x, at.y, static_cast<float>(at.w), static_cast<float>(at.h)};
     if (item.rotationDegrees == 0) {
         SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
     } else {
         const Vec2 pivot = map_.ToPixels(item.pivot);
-        const SDL_FPoint centre{pivot.x - x, pivot.y - y};
+        const SDL_FPoint centre{pivot.x - at.x, pivot.y - at.y};
         SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -item.rotationDegrees, &centre,
                           SDL_FLIP_NONE);
     }
+}
+
+// --- Warm-up ---
+
+size_t CanvasPainter::WarmUp(Engine& engine, const CanvasMapping& mapping,
+                             const std::function<bool(size_t made)>& more) {
+    map_ = mapping;
+    time_ = engine.Time();
+    const size_t before = PicturesMade();
+    auto room = [this] {
+        return sprites_.Size() < SpriteCache::MAX_ENTRIES / 2 &&
+               sprites_.Bytes() < SpriteCache::MAX_BYTES / 2 &&
+               text_.CachedTextures() < TextPainter::MAX_TEXTURES / 2;
+    };
+    const std::vector<Canvas*> canvases = engine.Module<EventSystem>().Canvases();
+    for (Canvas* canvas : canvases)
+        for (const CanvasDrawItem& item : canvas->DrawList()) {
+            if (!item.graphic || !OutOfSight(item)) continue;
+            if (!room() || !more(PicturesMade() - before)) return PicturesMade() - before;
+            WarmItem(item);
+        }
+    return PicturesMade() - before;
+}
+
+void CanvasPainter::WarmItem(const CanvasDrawItem& item) {
+    // As the item will be drawn once it has grown in a little: shrunk from its rest size.
+    CanvasDrawItem rest = item;
+    rest.rect = item.layout;
+    rest.scale = {1, 1};
+    const Rect px = map_.ToPixels(item.layout);
+    if (px.width <= 0 || px.height <= 0) return;
+    if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
+        if (!text->text.empty()) text_.MakeTextures(text_.Arrange(*text, PlacementOf(rest, px)));
+        return;
+    }
+    auto* image = dynamic_cast<const Image*>(item.graphic);
+    if (!image || (image->type == ImageType::Filled && image->FillAmount() <= 0)) return;
+    const Color color = ShadedColor(*image);
+    if (color.a <= 0.002f || DrawnAsFill(*image, item)) return;
+    const Snapped size = Snapped::Of(px);
+    const int radius = CornerRadius(size);
+    if (DrawnAsPanel(*image, item) && radius >= 1)
+        CornerOf(color, radius);
+    else
+        PictureOf(*image, color, size);
 }
 
 void CanvasPainter::DrawText(const Text& text, const CanvasDrawItem& item, Rect px) {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -59,12 +60,41 @@ class CanvasPainter {
     // Canvas items the last Paint drew.
     size_t ItemsDrawn() const { return itemsDrawn_; }
     void UseSpriteStore(SpriteStore* store) { sprites_.UseStore(store); }
+    // Makes, ahead of need, the pictures and texts of items an animation has squeezed out of
+    // sight (a page waiting to turn in), each as it will be drawn when it grows in. `more` is
+    // asked with the count made so far before each item; warming stops when it says no, or
+    // while the caches are half full, so it never pushes out what is on screen. Returns the
+    // count of pictures and texts made.
+    size_t WarmUp(Engine& engine, const CanvasMapping& mapping,
+                  const std::function<bool(size_t made)>& more);
+    // Whether the last Paint passed items squeezed out of sight: the ones WarmUp looks for.
+    bool SawItemsOutOfSight() const { return outOfSight_; }
+    // Pictures and text textures made so far.
+    size_t PicturesMade() const { return sprites_.Made() + text_.TexturesMade(); }
 
   private:
+    // A rect at whole pixels, as shapes are drawn.
+    struct Snapped {
+        float x = 0, y = 0;
+        int w = 1, h = 1;
+        static Snapped Of(Rect px);
+    };
     void DrawItem(const CanvasDrawItem& item);
     void DrawImage(const Image& image, const CanvasDrawItem& item, Rect px);
     void FillRect(Rect px, Color color);
-    bool DrawPanel(float x, float y, int w, int h, Color color);
+    // Corners of `radius` pixels (from one circle's quarters); an animation that `scaled` the
+    // panel below their size squeezes them to fit.
+    bool DrawPanel(const Snapped& at, Color color, int radius, bool scaled);
+    int CornerRadius(const Snapped& rest) const;
+    // The image's look with its button's state, and whether it is drawn as a plain fill or a
+    // panel.
+    static Color ShadedColor(const Image& image);
+    static bool DrawnAsFill(const Image& image, const CanvasDrawItem& item);
+    static bool DrawnAsPanel(const Image& image, const CanvasDrawItem& item);
+    SDL_Texture* PictureOf(const Image& image, Color color, const Snapped& size);
+    SDL_Texture* CornerOf(Color color, int radius);
+    // The pictures `item` will be drawn with once it grows in from out of sight.
+    void WarmItem(const CanvasDrawItem& item);
     void DrawText(const Text& text, const CanvasDrawItem& item, Rect px);
     void DrawRawImage(const RawImage& raw, const CanvasDrawItem& item, Rect px);
     void DrawFocusRing(Rect px);
@@ -72,9 +102,11 @@ class CanvasPainter {
     // The clip rect `r` (null: none) within the base clip.
     void ApplyClip(const SDL_Rect* r);
     bool CaretShown(const Text& text) const;
-    // How much an animation has shrunk the item (1 where it has not, or not measurably): its
-    // pictures and text are made at the full size and drawn smaller.
+    // How much an animation has shrunk the item (1 where it has not): its pictures and text are
+    // made at the rest size and drawn smaller.
     static Vec2 ShrinkOf(const CanvasDrawItem& item);
+    // Squeezed to nothing by an animation: not drawn, but laid out.
+    static bool OutOfSight(const CanvasDrawItem& item);
     TextPlacement PlacementOf(const CanvasDrawItem& item, Rect px) const;
     // Where a text's letters (and caret) land, unturned: laid out again only when `fingerprint`
     // changed since the last frame.
@@ -91,6 +123,7 @@ class CanvasPainter {
     uint64_t frame_ = 0;
     bool clipOn_ = false;
     size_t itemsDrawn_ = 0;
+    bool outOfSight_ = false;
     // The layout Describe made for `text` this frame, if it made one for this mapping: Paint
     // draws it instead of laying the text out again.
     const TextLayout* DescribedLayout(const Text& text) const;
@@ -99,7 +132,10 @@ class CanvasPainter {
         uint64_t fingerprint;
         Rect extent;
         std::shared_ptr<const TextLayout> layout;
+        uint64_t shape;    // of what the lines depend on
+        float boxX, boxY;  // where they were laid out
     };
+    static TextLayout Moved(const TextLayout& layout, float dx, float dy);
     std::unordered_map<const Graphic*, KnownExtent> extents_, extentsNow_;
     // When the extents were described: the frame, its time and the mapping.
     uint64_t describedFrame_ = UINT64_MAX;

@@ -54,6 +54,18 @@ bool OpenGameWindow(SdlLifetime& sdl, DesktopWindow& window, int width, int heig
     return true;
 }
 
+// In a frame with time to spare, after its picture is drawn and before it is shown: pictures the
+// canvases will soon need (a shop page waiting to turn in) are made while the clock allows.
+void WarmUpAfterDrawing(Renderer& renderer, Engine& engine, const Screen& screen,
+                        WarmUpPacer& pacer, const Stopwatch& clock, double lastFrameMs) {
+    const double now = clock.Seconds();
+    const double allowance = pacer.Allowance(now, lastFrameMs / 1000);
+    if (allowance <= 0) return;
+    const double until = now + allowance;
+    renderer.WarmUp(engine, screen.width, screen.height,
+                    [&](size_t) { return clock.Seconds() < until; });
+}
+
 // The software renderer keeps the frame in its own pixels. On GL a kept frame is a render
 // target, which costs the drivers tens of megabytes and, on Mesa's software rasteriser, a copy of
 // the whole target at every switch; they draw whole frames (still none when nothing changed). A
@@ -108,6 +120,10 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
     // presents even when nothing in the game changed.
     bool mustPresent = true;
     bool presentedThisFrame = false;
+    WarmUpPacer warmUp;
+    // The last presented frame from its start to its present's return: what it took, without the
+    // loop's sleeps at the rest rate (a resting frame has the most time to spare).
+    double frameStartedAt = 0, lastFrameMs = 0;
     engine.renderHook = [&] {
         const double drawStart = clock.Seconds();
         const bool wholePicture = mustPresent;
@@ -123,10 +139,12 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
         if (showStats) renderer.DrawStatsOverlay(stats.Last(), screen.width, screen.height);
         stats.NoteDraw((clock.Seconds() - drawStart) * 1000, renderer.WorldTriangles(),
                        renderer.Draws());
+        WarmUpAfterDrawing(renderer, engine, screen, warmUp, clock, lastFrameMs);
         if (wholePicture)
             window.PresentAll();
         else
             window.Present(renderer.ChangedBoxes());
+        lastFrameMs = (clock.Seconds() - frameStartedAt) * 1000;
         if (!presented) {
             presented = true;
             const double now = clock.Seconds();
@@ -225,6 +243,7 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
         audio.SetPaused(false);
 
         const double frameStart = clock.Seconds();
+        frameStartedAt = frameStart;
         if (logicMs >= 0 && !stats.Record((frameStart - last) * 1000, logicMs) && !csvFailed) {
             csvFailed = true;
             Log("desktop: the frame statistics file could not be written");
@@ -282,6 +301,7 @@ int RunDesktopScript(const SessionOptions& options, const SceneSetup& setup,
     driver.SetScreenshotter(screenshot);
     const Stopwatch clock;
     bool wholePicture = true;  // the window's first picture, or one the window system lost
+    WarmUpPacer warmUp;
     driver.SetFrameHook([&](Engine& engine) -> std::optional<std::string> {
         const Screen& screen = engine.Module<Screen>();
         const double drawStart = clock.Seconds();
@@ -291,6 +311,7 @@ int RunDesktopScript(const SessionOptions& options, const SceneSetup& setup,
             renderer.DrawStatsOverlay(stats.Last(), screen.width, screen.height);
         stats.NoteDraw((clock.Seconds() - drawStart) * 1000, renderer.WorldTriangles(),
                        renderer.Draws());
+        WarmUpAfterDrawing(renderer, engine, screen, warmUp, clock, stats.Last().frameMs);
         if (wholePicture)
             window.PresentAll();
         else

@@ -33,4 +33,10 @@ double FramePacer::AfterPresent(double now) {
     return wait > 0 ? wait : 0;
 }
 
+double WarmUpPacer::Allowance(double now, double lastFrame) {
+    if (firstFrame_ < 0) firstFrame_ = now;
+    if (now - firstFrame_ < SETTLE || lastFrame <= 0 || lastFrame > LATE) return 0;
+    return BUDGET;
+}
+
 }  // namespace mb

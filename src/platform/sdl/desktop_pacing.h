@@ -31,4 +31,23 @@ class FramePacer {
     int probeFrames_ = 0;
 };
 
+// When the window makes pictures ahead of need (Renderer::WarmUp): never in the first second
+// after the first frame (start-up and its memory are measured there), and only after a frame
+// that kept to the display's rate, for a few milliseconds.
+class WarmUpPacer {
+  public:
+    static constexpr double SETTLE = 1.0;
+    static constexpr double BUDGET = 0.002;
+    // A frame that took longer than this missed the display's refresh: no time to spare.
+    static constexpr double LATE = FramePacer::CAP_INTERVAL + 0.0005;
+
+    // Call once a frame after drawing, with a monotonic time in seconds and how long the last
+    // frame took from its start to its present's return, sleeps between frames left out (0: none
+    // yet). Returns how many seconds warming may take now (0: none).
+    double Allowance(double now, double lastFrame);
+
+  private:
+    double firstFrame_ = -1;
+};
+
 }  // namespace mb

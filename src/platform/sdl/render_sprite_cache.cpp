@@ -114,6 +114,7 @@ SDL_Texture* SpriteCache::Get(std::string_view sprite, bool preserveAspect, cons
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!texture) return nullptr;
+    ++made_;
     SDL_UpdateTexture(texture, nullptr, argb, w * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     if (store && !found) store->Add(stored, w, h, std::move(drawn));

@@ -49,6 +49,8 @@ class SpriteCache {
     void UseStore(SpriteStore* store) { store_ = store; }
     size_t Size() const { return entries_.size(); }
     size_t Bytes() const { return bytes_; }
+    // Pictures made so far.
+    size_t Made() const { return made_; }
 
   private:
     struct Entry {
@@ -61,6 +63,7 @@ class SpriteCache {
     std::list<Entry> order_;  // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> entries_;
     size_t bytes_ = 0;
+    size_t made_ = 0;
 };
 
 }  // namespace mb

@@ -69,6 +69,21 @@ bool Renderer::TextReady() const {
     return text_->Ready();
 }
 
+size_t Renderer::WarmUp(Engine& engine, int width, int height,
+                        const std::function<bool(size_t made)>& more) {
+    // Only while something waits out of sight: walking the canvases costs a layout.
+    if (width <= 0 || height <= 0 || !canvas_->SawItemsOutOfSight()) return 0;
+    return canvas_->WarmUp(engine, CanvasMapping::For(width, height), more);
+}
+
+size_t Renderer::PicturesMade() const {
+    return canvas_->PicturesMade();
+}
+
+size_t Renderer::TextsArranged() const {
+    return text_->TextsArranged();
+}
+
 bool Renderer::DrawFrame(Engine& engine, int width, int height) {
     return Draw(engine, width, height, true);
 }

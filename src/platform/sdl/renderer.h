@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,14 @@ class Renderer {
     void DrawPausedMark(int pixelWidth, int pixelHeight);
     // Over a drawn frame: a small panel in the top-left corner with the figures of `sample`.
     void DrawStatsOverlay(const FrameSample& sample, int pixelWidth, int pixelHeight);
+
+    // In a frame with time to spare: makes pictures and texts the canvases will soon show (see
+    // CanvasPainter::WarmUp), asking `more` with the count made before each. Returns the count.
+    size_t WarmUp(Engine& engine, int pixelWidth, int pixelHeight,
+                  const std::function<bool(size_t made)>& more);
+    // Canvas pictures and text textures made, and texts laid out, so far.
+    size_t PicturesMade() const;
+    size_t TextsArranged() const;
 
     // Whether pictures are kept between frames (on by default; off draws all of every frame).
     void KeepPictures(bool on);

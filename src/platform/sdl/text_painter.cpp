@@ -347,6 +347,7 @@ const TextPainter::TextureEntry* TextPainter::Texture(const TextSegment& seg) {
     TextureEntry e{key, texture, surface->w, surface->h};
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
+    ++made_;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     while (textures_.size() >= MAX_TEXTURES) {
         TextureEntry& old = textureOrder_.back();
@@ -366,6 +367,7 @@ TextLayout TextPainter::Draw(const Text& text, const TextPlacement& place) {
 }
 
 TextLayout TextPainter::Arrange(const Text& text, const TextPlacement& place) {
+    ++arranged_;
     const std::vector<TextRun>& parsed = text.Runs();
     // An empty text still has a line (where an input field's caret stands).
     const int size = text.ScaledFontSize();
@@ -391,6 +393,11 @@ TextLayout TextPainter::DrawRuns(std::span<const TextRun> runs, const TextPlacem
     TextLayout layout = Layout(runs, place, 1, lineSpacing, alignment);
     DrawLayout(layout, place);
     return layout;
+}
+
+void TextPainter::MakeTextures(const TextLayout& layout) {
+    for (const TextSegment& seg : layout.segments)
+        if (seg.color.a > 0.002f) Texture(seg);
 }
 
 void TextPainter::DrawLayout(const TextLayout& layout, const TextPlacement& place) {

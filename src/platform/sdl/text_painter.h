@@ -87,7 +87,12 @@ class TextPainter {
     // Lays runs out in `box` at `sizeScale` times their sizes (pixels = size * scale * sizeScale).
     TextLayout Layout(std::span<const TextRun> runs, const TextPlacement& place, float sizeScale,
                       float lineSpacing, TextAnchor alignment);
+    // Makes the textures a layout's drawing will need, without drawing (ahead of need).
+    void MakeTextures(const TextLayout& layout);
     size_t CachedTextures() const { return textures_.size(); }
+    // Textures made and texts laid out so far.
+    size_t TexturesMade() const { return made_; }
+    size_t TextsArranged() const { return arranged_; }
 
   private:
     // One open font per style, set to whichever size is used: opening a font costs far more
@@ -125,6 +130,8 @@ class TextPainter {
     std::list<int> fontOrder_;                  // most recent first
     std::list<TextureEntry> textureOrder_;      // most recent first
     std::unordered_map<std::string, std::list<TextureEntry>::iterator> textures_;
+    size_t made_ = 0;
+    size_t arranged_ = 0;
 };
 
 }  // namespace mb

@@ -61,5 +61,21 @@ TEST(FramePacing, AWaitingPresentRunsFreeAndOneThatDoesNotWaitIsCapped) {
     }
 }
 
+// Warming up waits a second after the first frame, and then follows only frames that kept to
+// the display's refresh.
+TEST(WarmUpPacing, OnlyAfterTheFirstSecondAndAFrameOnTime) {
+    struct Case {
+        double sinceFirst, lastFrame, allowance;
+    };
+    for (Case c : {Case{0, 1 / 60.0, 0}, Case{0.99, 1 / 60.0, 0}, Case{1.0, 0, 0},
+                   Case{1.5, 1 / 60.0, WarmUpPacer::BUDGET}, Case{2, 0.012, WarmUpPacer::BUDGET},
+                   Case{2, 0.018, 0}, Case{60, 0.034, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.sinceFirst << " s, " << c.lastFrame << " s");
+        WarmUpPacer pacer;
+        EXPECT_EQ(pacer.Allowance(100, 1 / 60.0), 0) << "never in the first frame";
+        EXPECT_EQ(pacer.Allowance(100 + c.sinceFirst, c.lastFrame), c.allowance);
+    }
+}
+
 }  // namespace
 }  // namespace mb
