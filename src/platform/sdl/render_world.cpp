@@ -157,6 +157,8 @@ void WorldPainter::Prepare(Engine& engine, int width, int height, FrameDamage* d
     tris_.clear();
     lastMade_.swap(made_);
     made_.clear();
+    lastPieces_.swap(pieces_);
+    pieces_.clear();
     passes_.clear();
     objects_.clear();
     ++framesSinceDrawn_;
@@ -201,7 +203,13 @@ void WorldPainter::Prepare(Engine& engine, int width, int height, FrameDamage* d
         bounds_.resize(pass.end);
         for (size_t i = pass.begin; i < pass.end; ++i) bounds_[i] = BoundsOf(tris_[i]);
         Sort(pass.begin, pass.end);
-        if (pass.first) PlanBackdrop(pass);
+        if (pass.first) {
+            PlanBackdrop(pass);
+            keptOrder_.clear();
+            notKeptOrder_.clear();
+            for (size_t k = pass.begin; k < pass.end; ++k)
+                (tris_[order_[k]].kept ? keptOrder_ : notKeptOrder_).push_back(order_[k]);
+        }
         if (damage) Describe(*damage, pass, passes_.size());
         passes_.push_back(pass);
     }
@@ -222,6 +230,19 @@ void WorldPainter::Describe(FrameDamage& damage, const Pass& pass, size_t camera
     while (i < pass.end) {
         const void* source = tris_[i].source;
         const bool sprite = tris_[i].sprite != NO_SPRITE;
+        Fingerprint key;
+        key.Add(camera).Add(source).Add(sprite);
+        // Triangles copied from last frame are the piece they were then.
+        if (tris_[i].copied) {
+            if (const auto last = lastPieces_.find(key.value); last != lastPieces_.end()) {
+                while (i < pass.end && tris_[i].source == source &&
+                       (tris_[i].sprite != NO_SPRITE) == sprite)
+                    ++i;
+                damage.Add(key.value, last->second.print, last->second.bounds, sprite);
+                pieces_[key.value] = last->second;
+                continue;
+            }
+        }
         prints_.clear();
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
         for (;
@@ -248,11 +269,11 @@ void WorldPainter::Describe(FrameDamage& damage, const Pass& pass, size_t camera
             x1 = std::max(x1, b.x1);
             y1 = std::max(y1, b.y1);
         }
-        const uint64_t print = HashBytes(prints_.data(), prints_.size() * sizeof(TriPrint));
-        Fingerprint key;
-        key.Add(camera).Add(source).Add(sprite);
+        const Piece piece{HashBytes(prints_.data(), prints_.size() * sizeof(TriPrint)),
+                          PixelBox::Around(x0, y0, x1, y1)};
         // Sprites are scaled copies: never drawn cut.
-        damage.Add(key.value, print, PixelBox::Around(x0, y0, x1, y1), sprite);
+        damage.Add(key.value, piece.print, piece.bounds, sprite);
+        pieces_[key.value] = piece;
     }
 }
 
@@ -261,7 +282,8 @@ void WorldPainter::Draw(SDL_Renderer* renderer, const PixelBox* box) {
     backdropReused_ = false;
     for (const Pass& pass : passes_) {
         const bool kept = pass.first && PaintBackdrop(renderer);
-        Submit(renderer, pass.begin, pass.end, box, kept ? Which::NOT_KEPT : Which::ALL);
+        const std::span<const uint32_t> all(order_.data() + pass.begin, pass.end - pass.begin);
+        Submit(renderer, kept ? std::span<const uint32_t>(notKeptOrder_) : all, box);
     }
 }
 
@@ -354,6 +376,7 @@ void WorldPainter::AddMeshOrReuse(const ViewSetup& s, const MeshRenderer& r, siz
         AddMesh(s, r);
     }
     const uint32_t end = static_cast<uint32_t>(tris_.size());
+    for (uint32_t i = begin; i < end; ++i) tris_[i].copied = steady > 0;
     made_[key] = {made.value, begin, end, steady};
     if (camera != 0) return;
     // Only the first camera's picture is kept: whether this object is in it, unchanged.
@@ -564,7 +587,7 @@ void WorldPainter::AddViewTriangle(const ViewSetup& s, const ClipVertex (&v)[3],
         t.groundArea = layer == GROUND ? groundArea_ : 0;
         t.sprite = NO_SPRITE;
         t.source = source_;
-        t.settled = t.kept = t.unchanged = false;
+        t.settled = t.kept = t.unchanged = t.copied = false;
         t.blend = layer == SHADOW || layer == CLEAR || t.v[0].color.a < 255 ||
                   t.v[1].color.a < 255 || t.v[2].color.a < 255;
         if (!t.blend) Widen(t.v);
@@ -623,7 +646,10 @@ bool WorldPainter::BackdropStillHolds(const Pass& pass) {
     // Nothing drawn over the kept picture may come before a kept triangle it could touch. What
     // has not changed since the picture was drawn was weighed when it was chosen; the rest is
     // weighed against the last kept triangle of each cell it reaches (a tie counts as before).
-    for (size_t k = pass.begin; k < pass.end; ++k) {
+    // What comes after every kept triangle is drawn after them anyway.
+    size_t end = pass.end;
+    while (end > pass.begin && !tris_[order_[end - 1]].kept) --end;
+    for (size_t k = pass.begin; k < end; ++k) {
         const uint32_t i = order_[k];
         const Tri& t = tris_[i];
         if (t.kept || t.unchanged) continue;
@@ -724,7 +750,6 @@ bool WorldPainter::ForEachCell(uint32_t tri, std::vector<Cell>& cells, float sla
 }
 
 bool WorldPainter::PaintBackdrop(SDL_Renderer* renderer) {
-    const Pass& pass = passes_[0];
     auto withoutKeptPicture = [&] {
         DrawSky(renderer, sky_);
         return false;
@@ -757,7 +782,7 @@ bool WorldPainter::PaintBackdrop(SDL_Renderer* renderer) {
         SDL_SetRenderDrawColor(renderer, bar.r, bar.g, bar.b, 255);
         SDL_RenderClear(renderer);
         DrawSky(renderer, sky_);
-        Submit(renderer, pass.begin, pass.end, nullptr, Which::KEPT);
+        Submit(renderer, keptOrder_);
         SDL_SetRenderTarget(renderer, target);
         SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
         backdropSky_ = sky_;
@@ -795,17 +820,15 @@ void WorldPainter::Sort(size_t begin, size_t end) {
     for (size_t k = 0; k < keys_.size(); ++k) order_[begin + k] = keys_[k].index;
 }
 
-void WorldPainter::Submit(SDL_Renderer* renderer, size_t from, size_t to, const PixelBox* box,
-                          Which which) {
-    auto skip = [&](uint32_t tri) {
-        if (which != Which::ALL && tris_[tri].kept != (which == Which::KEPT)) return true;
-        return box && Outside(tri, *box);
-    };
+void WorldPainter::Submit(SDL_Renderer* renderer, std::span<const uint32_t> order,
+                          const PixelBox* box) {
+    auto skip = [&](uint32_t tri) { return box && Outside(tri, *box); };
     // One draw call per run of triangles that share a blend mode; sprites between them.
-    size_t i = from;
+    const size_t to = order.size();
+    size_t i = 0;
     while (i < to) {
-        const Tri& first = tris_[order_[i]];
-        if (skip(order_[i])) {
+        const Tri& first = tris_[order[i]];
+        if (skip(order[i])) {
             ++i;
             continue;
         }
@@ -823,9 +846,9 @@ void WorldPainter::Submit(SDL_Renderer* renderer, size_t from, size_t to, const 
         }
         const bool blend = first.blend;
         vertices_.clear();
-        while (i < to && tris_[order_[i]].sprite == NO_SPRITE && tris_[order_[i]].blend == blend) {
-            const Tri& t = tris_[order_[i]];
-            if (!skip(order_[i])) vertices_.insert(vertices_.end(), std::begin(t.v), std::end(t.v));
+        while (i < to && tris_[order[i]].sprite == NO_SPRITE && tris_[order[i]].blend == blend) {
+            const Tri& t = tris_[order[i]];
+            if (!skip(order[i])) vertices_.insert(vertices_.end(), std::begin(t.v), std::end(t.v));
             ++i;
         }
         if (vertices_.empty()) continue;

@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -89,6 +90,7 @@ class WorldPainter {
         bool settled;        // its object has looked the same for a while
         bool kept;           // drawn in the kept picture, not over it
         bool unchanged;      // its object has looked the same since the kept picture was drawn
+        bool copied;         // from last frame's triangles of the same object
         const void* source;  // the mesh renderer or particle system it comes from
     };
     // One camera's triangles, [begin, end) of tris_ and of order_.
@@ -150,10 +152,9 @@ class WorldPainter {
     void AddViewTriangle(const ViewSetup& s, const ClipVertex (&v)[3], float objectDepth,
                          float depth, Layer layer);
     void Sort(size_t begin, size_t end);
-    enum class Which : uint8_t { ALL, KEPT, NOT_KEPT };
-    // Draws those of sorted triangles [from, to) that are `which`.
-    void Submit(SDL_Renderer* renderer, size_t from, size_t to, const PixelBox* box = nullptr,
-                Which which = Which::ALL);
+    // Draws triangles `order` (indices of tris_, back to front).
+    void Submit(SDL_Renderer* renderer, std::span<const uint32_t> order,
+                const PixelBox* box = nullptr);
     struct Bounds {
         float x0, y0, x1, y1;  // pixels, y down
     };
@@ -178,6 +179,8 @@ class WorldPainter {
     std::vector<DrawKey> keys_;
     DrawOrderScratch sortScratch_;
     std::vector<uint32_t> order_;
+    // The first camera's order split into what the kept picture holds and the rest.
+    std::vector<uint32_t> keptOrder_, notKeptOrder_;
     std::vector<Bounds> bounds_;  // of each of tris_
     // What decides a triangle's or sprite's pixels and place in the order, packed without
     // padding so a piece's records are fingerprinted with one pass over their bytes.
@@ -190,6 +193,12 @@ class WorldPainter {
     static_assert(sizeof(TriPrint) == sizeof(SDL_Vertex) * 3 + sizeof(SDL_FRect) + 7 * 4,
                   "a record's bytes must all be its values");
     std::vector<TriPrint> prints_;  // one piece's records, for its fingerprint
+    // Each piece's fingerprint and bounds, by its damage key, this frame and the last.
+    struct Piece {
+        uint64_t print;
+        PixelBox bounds;
+    };
+    std::unordered_map<uint64_t, Piece> pieces_, lastPieces_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<Vec3> viewPositions_;
     std::vector<ClipVertex> poly_, tmp_;
