@@ -128,6 +128,7 @@ void MainSceneFrames(benchmark::State& state, bool keep) {
     state.counters["frame_ms"] = Median(times);
     state.counters["budget_ms"] = BUDGET_MS;
     state.counters["triangles"] = static_cast<double>(renderer.WorldTriangles());
+    state.counters["kept"] = static_cast<double>(renderer.KeptTriangles());
     state.counters["draws"] = static_cast<double>(renderer.Draws());
     // Share of the target drawn again per frame, on average.
     state.counters["redrawn"] =

@@ -203,7 +203,8 @@ GameObject& Rotor(GameObject& root, Vec3 at, const WindmillLook& look, float sai
         Flat(Prop(arm, "Spar", Primitive::Box, DARK_WOOD, {0.03f, sailLength * 0.58f, 0},
                   {0.06f, sailLength * 1.1f, 0.08f}));
     }
-    Prop(rotor, "Hub", Primitive::Sphere, DARK_WOOD, {0.05f, 0, 0}, {0.3f, 0.3f, 0.3f});
+    // Turning with the sails, it casts no shadow either.
+    Flat(Prop(rotor, "Hub", Primitive::Sphere, DARK_WOOD, {0.05f, 0, 0}, {0.3f, 0.3f, 0.3f}));
     GameObject& touch = root.CreateChild(std::string(MainPrefs::COLLIDER_WINDMILL));
     touch.GetTransform().SetLocalPosition(at);
     BoxCollider& box = touch.AddComponent<BoxCollider>();

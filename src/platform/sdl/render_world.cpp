@@ -22,6 +22,16 @@ constexpr Color SHADOW_COLOR{0.06f, 0.16f, 0.05f, 1};
 constexpr float SHADOW_ALPHA = 0.34f;
 constexpr float SHADOW_FADE_HEIGHT = 5;  // no shadow from things higher than this
 constexpr float SKY_FILL = 0.08f;
+// An object that looked the same this many frames in a row may go into the kept picture.
+constexpr uint32_t SETTLE_FRAMES = 8;
+// How often a kept picture that still holds is weighed against one with what settled since; it
+// is drawn again when that keeps more, by a twentieth of all triangles at least.
+constexpr int REVISIT_FRAMES = 30;
+// The kept picture's bookkeeping cells, in pixels.
+constexpr int CELL = 8;
+constexpr uint32_t NO_KEY = static_cast<uint32_t>(-1);
+// Pixels of slack around a triangle's cells: where the rasteriser rounds its corners to.
+constexpr float CELL_SLACK = 2;
 
 Vec3 Apply(const Mat4& m, Vec3 p) {
     return {m.m[0][0] * p.x + m.m[1][0] * p.y + m.m[2][0] * p.z + m.m[3][0],
@@ -112,7 +122,7 @@ void WorldPainter::DropBackdrop() {
     if (backdrop_) SDL_DestroyTexture(backdrop_);
     backdrop_ = nullptr;
     backdropWidth_ = backdropHeight_ = 0;
-    backdropGround_.clear();
+    keptObjects_.clear();
 }
 
 SDL_Texture* WorldPainter::SpriteTexture(SDL_Renderer* renderer, int which) {
@@ -147,7 +157,15 @@ void WorldPainter::Prepare(Engine& engine, int width, int height, FrameDamage* d
     tris_.clear();
     lastMade_.swap(made_);
     made_.clear();
+    lastPieces_.swap(pieces_);
+    pieces_.clear();
     passes_.clear();
+    objects_.clear();
+    ++framesSinceDrawn_;
+    keptFound_ = 0;
+    keptChanged_ = false;
+    keptCount_ = 0;
+    redrawBackdrop_ = false;
     width_ = width;
     height_ = height;
     const std::vector<Camera*> cameras = Camera::AllCameras(engine);
@@ -185,6 +203,13 @@ void WorldPainter::Prepare(Engine& engine, int width, int height, FrameDamage* d
         bounds_.resize(pass.end);
         for (size_t i = pass.begin; i < pass.end; ++i) bounds_[i] = BoundsOf(tris_[i]);
         Sort(pass.begin, pass.end);
+        if (pass.first) {
+            PlanBackdrop(pass);
+            keptOrder_.clear();
+            notKeptOrder_.clear();
+            for (size_t k = pass.begin; k < pass.end; ++k)
+                (tris_[order_[k]].kept ? keptOrder_ : notKeptOrder_).push_back(order_[k]);
+        }
         if (damage) Describe(*damage, pass, passes_.size());
         passes_.push_back(pass);
     }
@@ -205,6 +230,19 @@ void WorldPainter::Describe(FrameDamage& damage, const Pass& pass, size_t camera
     while (i < pass.end) {
         const void* source = tris_[i].source;
         const bool sprite = tris_[i].sprite != NO_SPRITE;
+        Fingerprint key;
+        key.Add(camera).Add(source).Add(sprite);
+        // Triangles copied from last frame are the piece they were then.
+        if (tris_[i].copied) {
+            if (const auto last = lastPieces_.find(key.value); last != lastPieces_.end()) {
+                while (i < pass.end && tris_[i].source == source &&
+                       (tris_[i].sprite != NO_SPRITE) == sprite)
+                    ++i;
+                damage.Add(key.value, last->second.print, last->second.bounds, sprite);
+                pieces_[key.value] = last->second;
+                continue;
+            }
+        }
         prints_.clear();
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
         for (;
@@ -231,11 +269,11 @@ void WorldPainter::Describe(FrameDamage& damage, const Pass& pass, size_t camera
             x1 = std::max(x1, b.x1);
             y1 = std::max(y1, b.y1);
         }
-        const uint64_t print = HashBytes(prints_.data(), prints_.size() * sizeof(TriPrint));
-        Fingerprint key;
-        key.Add(camera).Add(source).Add(sprite);
+        const Piece piece{HashBytes(prints_.data(), prints_.size() * sizeof(TriPrint)),
+                          PixelBox::Around(x0, y0, x1, y1)};
         // Sprites are scaled copies: never drawn cut.
-        damage.Add(key.value, print, PixelBox::Around(x0, y0, x1, y1), sprite);
+        damage.Add(key.value, piece.print, piece.bounds, sprite);
+        pieces_[key.value] = piece;
     }
 }
 
@@ -243,9 +281,9 @@ void WorldPainter::Draw(SDL_Renderer* renderer, const PixelBox* box) {
     drawCalls_ = 0;
     backdropReused_ = false;
     for (const Pass& pass : passes_) {
-        const size_t from =
-            pass.first ? pass.begin + PaintBackdrop(renderer, sky_, width_, height_) : pass.begin;
-        Submit(renderer, from, pass.end, box);
+        const bool kept = pass.first && PaintBackdrop(renderer);
+        const std::span<const uint32_t> all(order_.data() + pass.begin, pass.end - pass.begin);
+        Submit(renderer, kept ? std::span<const uint32_t>(notKeptOrder_) : all, box);
     }
 }
 
@@ -329,13 +367,34 @@ void WorldPainter::AddMeshOrReuse(const ViewSetup& s, const MeshRenderer& r, siz
     const uint64_t key = Fingerprint().Add(&r).Add(camera).value;
     const auto last = lastMade_.find(key);
     const uint32_t begin = static_cast<uint32_t>(tris_.size());
+    uint32_t steady = 0;
     if (last != lastMade_.end() && last->second.inputs == made.value) {
         tris_.insert(tris_.end(), lastTris_.begin() + last->second.begin,
                      lastTris_.begin() + last->second.end);
+        steady = last->second.steady + 1;
     } else {
         AddMesh(s, r);
     }
-    made_[key] = {made.value, begin, static_cast<uint32_t>(tris_.size())};
+    const uint32_t end = static_cast<uint32_t>(tris_.size());
+    for (uint32_t i = begin; i < end; ++i) tris_[i].copied = steady > 0;
+    made_[key] = {made.value, begin, end, steady};
+    if (camera != 0) return;
+    // Only the first camera's picture is kept: whether this object is in it, unchanged.
+    const bool settled = cacheBackdrop_ && steady >= SETTLE_FRAMES;
+    const auto k = keptObjects_.find(key);
+    const bool kept =
+        k != keptObjects_.end() && k->second.inputs == made.value && k->second.count == end - begin;
+    if (kept)
+        ++keptFound_;
+    else if (k != keptObjects_.end())
+        keptChanged_ = true;
+    const bool unchanged = static_cast<int>(steady) >= framesSinceDrawn_;
+    for (uint32_t i = begin; i < end; ++i) {
+        tris_[i].settled = settled;
+        tris_[i].unchanged = unchanged;
+        tris_[i].kept = kept && keptFlags_[k->second.first + (i - begin)];
+    }
+    objects_.push_back({key, made.value, begin, end});
 }
 
 void WorldPainter::AddMesh(const ViewSetup& s, const MeshRenderer& r) {
@@ -528,6 +587,7 @@ void WorldPainter::AddViewTriangle(const ViewSetup& s, const ClipVertex (&v)[3],
         t.groundArea = layer == GROUND ? groundArea_ : 0;
         t.sprite = NO_SPRITE;
         t.source = source_;
+        t.settled = t.kept = t.unchanged = t.copied = false;
         t.blend = layer == SHADOW || layer == CLEAR || t.v[0].color.a < 255 ||
                   t.v[1].color.a < 255 || t.v[2].color.a < 255;
         if (!t.blend) Widen(t.v);
@@ -535,47 +595,180 @@ void WorldPainter::AddViewTriangle(const ViewSetup& s, const ClipVertex (&v)[3],
     }
 }
 
-// --- Sky and ground, kept ---
+// --- The kept picture ---
 
-bool WorldPainter::BackdropStillHolds(const Sky& sky, size_t groundCount, int width,
-                                      int height) const {
-    if (!backdrop_ || backdropWidth_ != width || backdropHeight_ != height ||
-        !(backdropSky_ == sky) || backdropGround_.size() != groundCount * 3)
+void WorldPainter::PlanBackdrop(const Pass& pass) {
+    if (!cacheBackdrop_) {
+        for (size_t i = pass.begin; i < pass.end; ++i) tris_[i].kept = false;
+        return;
+    }
+    auto countKept = [&] {
+        size_t n = 0;
+        for (size_t i = pass.begin; i < pass.end; ++i) n += tris_[i].kept;
+        return n;
+    };
+    const bool holds = BackdropStillHolds(pass);
+    if (holds && ++framesSinceChosen_ < REVISIT_FRAMES) {
+        keptCount_ = countKept();
+        return;
+    }
+    framesSinceChosen_ = 0;
+    const size_t before = holds ? countKept() : 0;
+    if (holds) {
+        keptBefore_.resize(pass.end - pass.begin);
+        for (size_t i = pass.begin; i < pass.end; ++i) keptBefore_[i - pass.begin] = tris_[i].kept;
+    }
+    ChooseKept(pass);
+    keptCount_ = countKept();
+    if (holds && keptCount_ < before + std::max<size_t>(1, (pass.end - pass.begin) / 20)) {
+        // Not worth drawing it again: the one kept stays.
+        for (size_t i = pass.begin; i < pass.end; ++i) tris_[i].kept = keptBefore_[i - pass.begin];
+        keptCount_ = before;
+        return;
+    }
+    // What the new picture holds, by object: a change to any of them and it no longer holds.
+    nextKept_.clear();
+    nextFlags_.clear();
+    for (const Object& o : objects_) {
+        bool any = false;
+        for (uint32_t i = o.begin; i < o.end; ++i) any |= tris_[i].kept;
+        if (!any) continue;
+        nextKept_[o.key] = {o.inputs, static_cast<uint32_t>(nextFlags_.size()), o.end - o.begin};
+        for (uint32_t i = o.begin; i < o.end; ++i) nextFlags_.push_back(tris_[i].kept);
+    }
+    redrawBackdrop_ = true;
+}
+
+bool WorldPainter::BackdropStillHolds(const Pass& pass) {
+    if (!backdrop_ || backdropWidth_ != width_ || backdropHeight_ != height_ ||
+        !(backdropSky_ == sky_) || keptChanged_ || keptFound_ != keptObjects_.size())
         return false;
-    for (size_t i = 0; i < groundCount; ++i) {
-        const Tri& t = tris_[order_[i]];
-        if (std::memcmp(t.v, &backdropGround_[i * 3], sizeof t.v) != 0) return false;
+    // Nothing drawn over the kept picture may come before a kept triangle it could touch. What
+    // has not changed since the picture was drawn was weighed when it was chosen; the rest is
+    // weighed against the last kept triangle of each cell it reaches (a tie counts as before).
+    // What comes after every kept triangle is drawn after them anyway.
+    size_t end = pass.end;
+    while (end > pass.begin && !tris_[order_[end - 1]].kept) --end;
+    for (size_t k = pass.begin; k < end; ++k) {
+        const uint32_t i = order_[k];
+        const Tri& t = tris_[i];
+        if (t.kept || t.unchanged) continue;
+        DrawKey key = KeyOf(t, i);
+        key.index = 1;
+        const bool under = ForEachCell(i, keptCells_, CELL_SLACK, [&](const DrawKey& cell) {
+            if (cell.index == NO_KEY) return false;
+            DrawKey last = cell;
+            last.index = 0;
+            return !DrawsBefore(last, key);
+        });
+        if (under) return false;
     }
     return true;
 }
 
-size_t WorldPainter::PaintBackdrop(SDL_Renderer* renderer, const Sky& sky, int width, int height) {
-    // Ground triangles sort first and are never sprites.
-    const size_t end = passes_.empty() ? 0 : passes_[0].end;
-    size_t ground = 0;
-    while (ground < end && tris_[order_[ground]].layer == GROUND) ++ground;
-    if (!cacheBackdrop_ || !SDL_RenderTargetSupported(renderer)) {
-        DrawSky(renderer, sky);
-        Submit(renderer, 0, ground);
-        return ground;
+void WorldPainter::ChooseKept(const Pass& pass) {
+    // In drawing order: a settled triangle is kept unless something before it that is drawn
+    // over the kept picture may touch its pixels.
+    cellColumns_ = (width_ + CELL - 1) / CELL;
+    cellRows_ = (height_ + CELL - 1) / CELL;
+    const size_t cells = static_cast<size_t>(cellColumns_) * static_cast<size_t>(cellRows_);
+    nextCells_.assign(cells, DrawKey{0, 0, 0, 0, 0, NO_KEY});
+    bool anySettled = false;
+    for (size_t i = pass.begin; i < pass.end; ++i) anySettled |= tris_[i].settled;
+    if (!anySettled) {
+        for (size_t i = pass.begin; i < pass.end; ++i) tris_[i].kept = false;
+        return;
     }
-    if (BackdropStillHolds(sky, ground, width, height)) {
-        backdropReused_ = true;
-    } else {
-        if (!backdrop_ || backdropWidth_ != width || backdropHeight_ != height) {
+    cells_.assign(cells, 0);
+    for (size_t k = pass.begin; k < pass.end; ++k) {
+        const uint32_t i = order_[k];
+        Tri& t = tris_[i];
+        t.kept = t.settled &&
+                 !ForEachCell(i, cells_, CELL_SLACK, [](uint8_t taken) { return taken != 0; });
+        if (t.kept) {
+            const DrawKey key = KeyOf(t, i);
+            ForEachCell(i, nextCells_, CELL_SLACK, [&](DrawKey& cell) {
+                cell = key;  // in drawing order: the last one stays
+                return false;
+            });
+            continue;
+        }
+        ForEachCell(i, cells_, CELL_SLACK, [](uint8_t& taken) {
+            taken = 1;
+            return false;
+        });
+    }
+}
+
+namespace {
+
+// The least and greatest x of the segment a-b within the band ya <= y <= yb, folded into lo/hi.
+void SpanInBand(SDL_FPoint a, SDL_FPoint b, float ya, float yb, float& lo, float& hi) {
+    if (a.y > b.y) std::swap(a, b);
+    if (b.y < ya || a.y > yb) return;
+    const float y0 = std::max(a.y, ya), y1 = std::min(b.y, yb);
+    float x0 = a.x, x1 = b.x;
+    if (b.y - a.y > 1e-6f) {
+        const float k = (b.x - a.x) / (b.y - a.y);
+        x0 = a.x + k * (y0 - a.y);
+        x1 = a.x + k * (y1 - a.y);
+    }
+    lo = std::min({lo, x0, x1});
+    hi = std::max({hi, x0, x1});
+}
+
+}  // namespace
+
+template <class Cell, class Visit>
+bool WorldPainter::ForEachCell(uint32_t tri, std::vector<Cell>& cells, float slack,
+                               Visit visit) const {
+    // Row by row, the cells the triangle (or a sprite's rect) reaches into: far fewer than its
+    // bounds for the long thin ones.
+    const Tri& t = tris_[tri];
+    const Bounds& b = bounds_[tri];
+    const int r0 = std::max(static_cast<int>(std::floor((b.y0 - slack) / CELL)), 0);
+    const int r1 = std::min(static_cast<int>(std::floor((b.y1 + slack) / CELL)), cellRows_ - 1);
+    for (int r = r0; r <= r1; ++r) {
+        float lo = b.x0, hi = b.x1;
+        if (t.sprite == NO_SPRITE) {
+            const float ya = static_cast<float>(r * CELL) - slack;
+            const float yb = static_cast<float>((r + 1) * CELL) + slack;
+            lo = 1e30f;
+            hi = -1e30f;
+            for (int e = 0; e < 3; ++e)
+                SpanInBand(t.v[e].position, t.v[(e + 1) % 3].position, ya, yb, lo, hi);
+            if (lo > hi) continue;
+        }
+        const int c0 = std::max(static_cast<int>(std::floor((lo - slack) / CELL)), 0);
+        const int c1 =
+            std::min(static_cast<int>(std::floor((hi + slack) / CELL)), cellColumns_ - 1);
+        Cell* row = cells.data() + static_cast<size_t>(r) * static_cast<size_t>(cellColumns_);
+        for (int c = c0; c <= c1; ++c)
+            if (visit(row[c])) return true;
+    }
+    return false;
+}
+
+bool WorldPainter::PaintBackdrop(SDL_Renderer* renderer) {
+    auto withoutKeptPicture = [&] {
+        DrawSky(renderer, sky_);
+        return false;
+    };
+    if (cacheBackdrop_ && !SDL_RenderTargetSupported(renderer)) cacheBackdrop_ = false;
+    if (!cacheBackdrop_) return withoutKeptPicture();
+    if (redrawBackdrop_) {
+        if (!backdrop_ || backdropWidth_ != width_ || backdropHeight_ != height_) {
             DropBackdrop();
             backdrop_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_TARGET, width, height);
+                                          SDL_TEXTUREACCESS_TARGET, width_, height_);
             if (!backdrop_) {
-                cacheBackdrop_ = false;  // no memory for it: draw them every frame
-                DrawSky(renderer, sky);
-                Submit(renderer, 0, ground);
-                return ground;
+                cacheBackdrop_ = false;  // no memory for it: draw everything every frame
+                return withoutKeptPicture();
             }
             SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
             SDL_SetTextureScaleMode(backdrop_, SDL_ScaleModeNearest);
-            backdropWidth_ = width;
-            backdropHeight_ = height;
+            backdropWidth_ = width_;
+            backdropHeight_ = height_;
         }
         // Switching targets drops the clip rect: the frame's is put back after.
         SDL_Texture* target = SDL_GetRenderTarget(renderer);
@@ -588,23 +781,31 @@ size_t WorldPainter::PaintBackdrop(SDL_Renderer* renderer, const Sky& sky, int w
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, bar.r, bar.g, bar.b, 255);
         SDL_RenderClear(renderer);
-        DrawSky(renderer, sky);
-        Submit(renderer, 0, ground);
+        DrawSky(renderer, sky_);
+        Submit(renderer, keptOrder_);
         SDL_SetRenderTarget(renderer, target);
         SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
-        backdropSky_ = sky;
-        backdropGround_.clear();
-        for (size_t i = 0; i < ground; ++i) {
-            const Tri& t = tris_[order_[i]];
-            backdropGround_.insert(backdropGround_.end(), std::begin(t.v), std::end(t.v));
-        }
+        backdropSky_ = sky_;
+        keptObjects_.swap(nextKept_);
+        keptFlags_.swap(nextFlags_);
+        keptCells_.swap(nextCells_);
+        framesSinceDrawn_ = 0;
+        redrawBackdrop_ = false;
+    } else if (!backdrop_ || backdropWidth_ != width_ || backdropHeight_ != height_) {
+        return withoutKeptPicture();  // dropped since the frame was prepared
+    } else {
+        backdropReused_ = true;
     }
     SDL_RenderCopy(renderer, backdrop_, nullptr, nullptr);
     ++drawCalls_;
-    return ground;
+    return true;
 }
 
 // --- Sorting and drawing ---
+
+DrawKey WorldPainter::KeyOf(const Tri& t, uint32_t index) {
+    return {t.layer, t.groundTop, -t.groundArea, -t.objectDepth, -t.depth, index};
+}
 
 void WorldPainter::Sort(size_t begin, size_t end) {
     // Sorted as compact keys rather than through indices into the triangles: the comparisons
@@ -612,20 +813,22 @@ void WorldPainter::Sort(size_t begin, size_t end) {
     keys_.resize(end - begin);
     for (size_t k = 0; k < keys_.size(); ++k) {
         const uint32_t i = static_cast<uint32_t>(begin + k);
-        const Tri& t = tris_[i];
-        keys_[k] = {t.layer, t.groundTop, -t.groundArea, -t.objectDepth, -t.depth, i};
+        keys_[k] = KeyOf(tris_[i], i);
     }
     SortBackToFront(keys_, sortScratch_);
     order_.resize(end);
     for (size_t k = 0; k < keys_.size(); ++k) order_[begin + k] = keys_[k].index;
 }
 
-void WorldPainter::Submit(SDL_Renderer* renderer, size_t from, size_t to, const PixelBox* box) {
+void WorldPainter::Submit(SDL_Renderer* renderer, std::span<const uint32_t> order,
+                          const PixelBox* box) {
+    auto skip = [&](uint32_t tri) { return box && Outside(tri, *box); };
     // One draw call per run of triangles that share a blend mode; sprites between them.
-    size_t i = from;
+    const size_t to = order.size();
+    size_t i = 0;
     while (i < to) {
-        const Tri& first = tris_[order_[i]];
-        if (box && Outside(order_[i], *box)) {
+        const Tri& first = tris_[order[i]];
+        if (skip(order[i])) {
             ++i;
             continue;
         }
@@ -643,10 +846,9 @@ void WorldPainter::Submit(SDL_Renderer* renderer, size_t from, size_t to, const 
         }
         const bool blend = first.blend;
         vertices_.clear();
-        while (i < to && tris_[order_[i]].sprite == NO_SPRITE && tris_[order_[i]].blend == blend) {
-            const Tri& t = tris_[order_[i]];
-            if (!box || !Outside(order_[i], *box))
-                vertices_.insert(vertices_.end(), std::begin(t.v), std::end(t.v));
+        while (i < to && tris_[order[i]].sprite == NO_SPRITE && tris_[order[i]].blend == blend) {
+            const Tri& t = tris_[order[i]];
+            if (!skip(order[i])) vertices_.insert(vertices_.end(), std::begin(t.v), std::end(t.v));
             ++i;
         }
         if (vertices_.empty()) continue;

@@ -6,15 +6,18 @@
 // part laid on a bigger one (a door on a barn, a patch on a cow) stays on top of it; meshes that
 // cut deep into each other can still show through.
 //
-// The sky and the ground layer of the first camera come first in every frame and rarely change,
-// so they are kept in a texture the size of the target and copied while they stay the same (same
-// size, sky and ground triangles to the bit); everything else is drawn over that copy. The copy
-// is the same picture a full redraw makes.
+// The sky and whatever of the first camera has stood still a while (the ground, the house, the
+// trees) are kept in a texture the size of the target and copied while they stay the same; the
+// rest is drawn over that copy. Something still goes into the copy only where nothing drawn
+// before it in the order that is not in the copy can touch its pixels: triangles whose pixels do
+// not meet may be drawn in any order, so the copy with the rest over it is the same picture a
+// full redraw makes.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -63,8 +66,10 @@ class WorldPainter {
     void SetBackdropCaching(bool on);
     // Forgets the kept picture, e.g. when the renderer lost its textures.
     void DropBackdrop();
-    // Whether the last Paint copied the kept picture instead of drawing sky and ground.
+    // Whether the last Paint copied the kept picture instead of drawing it.
     bool BackdropReused() const { return backdropReused_; }
+    // Triangles and sprites of the last frame taken from the kept picture.
+    size_t KeptTriangles() const { return keptCount_; }
     size_t TrianglesDrawn() const { return drawn_; }
     // Geometry batches and sprite blits the last Paint sent to the renderer.
     size_t DrawCalls() const { return drawCalls_; }
@@ -82,6 +87,10 @@ class WorldPainter {
         float groundTop, groundArea;  // ground layer only
         Layer layer;
         bool blend;
+        bool settled;        // its object has looked the same for a while
+        bool kept;           // drawn in the kept picture, not over it
+        bool unchanged;      // its object has looked the same since the kept picture was drawn
+        bool copied;         // from last frame's triangles of the same object
         const void* source;  // the mesh renderer or particle system it comes from
     };
     // One camera's triangles, [begin, end) of tris_ and of order_.
@@ -117,10 +126,21 @@ class WorldPainter {
 
     static Sky SkyOf(const Camera& camera, const ViewSetup& s);
     static void DrawSky(SDL_Renderer* renderer, const Sky& sky);
-    // Sky and ground layer of the first camera, from the kept picture when it still holds.
-    // Returns how many of the sorted triangles that drew.
-    size_t PaintBackdrop(SDL_Renderer* renderer, const Sky& sky, int width, int height);
-    bool BackdropStillHolds(const Sky& sky, size_t groundCount, int width, int height) const;
+    // The sky and the kept triangles of the first camera: from the kept picture, drawn into it
+    // first when it no longer holds.
+    // Returns false where there is no kept picture and everything is to be drawn over the sky.
+    bool PaintBackdrop(SDL_Renderer* renderer);
+    // Whether the kept picture still holds for the first camera's sorted triangles (marking
+    // them), or what goes into a new one.
+    void PlanBackdrop(const Pass& pass);
+    bool BackdropStillHolds(const Pass& pass);
+    // Marks as kept the settled triangles that nothing drawn before them and not kept can touch.
+    void ChooseKept(const Pass& pass);
+    // Calls visit(cell) for each of `cells` (one per coarse cell of the target) that triangle
+    // `tri`, grown by `slack` pixels, may touch, until it returns true.
+    template <class Cell, class Visit>
+    bool ForEachCell(uint32_t tri, std::vector<Cell>& cells, float slack, Visit visit) const;
+    static DrawKey KeyOf(const Tri& t, uint32_t index);
     void Gather(GameObject& object);
     void AddMesh(const ViewSetup& s, const MeshRenderer& renderer);
     // AddMesh, or a copy of the triangles it made last frame from the same inputs.
@@ -132,8 +152,9 @@ class WorldPainter {
     void AddViewTriangle(const ViewSetup& s, const ClipVertex (&v)[3], float objectDepth,
                          float depth, Layer layer);
     void Sort(size_t begin, size_t end);
-    // Draws sorted triangles [from, to).
-    void Submit(SDL_Renderer* renderer, size_t from, size_t to, const PixelBox* box = nullptr);
+    // Draws triangles `order` (indices of tris_, back to front).
+    void Submit(SDL_Renderer* renderer, std::span<const uint32_t> order,
+                const PixelBox* box = nullptr);
     struct Bounds {
         float x0, y0, x1, y1;  // pixels, y down
     };
@@ -151,12 +172,15 @@ class WorldPainter {
     struct Made {
         uint64_t inputs;
         uint32_t begin, end;
+        uint32_t steady;  // frames in a row made from the same inputs
     };
     std::vector<Tri> lastTris_;
     std::unordered_map<uint64_t, Made> made_, lastMade_;  // by object and camera
     std::vector<DrawKey> keys_;
     DrawOrderScratch sortScratch_;
     std::vector<uint32_t> order_;
+    // The first camera's order split into what the kept picture holds and the rest.
+    std::vector<uint32_t> keptOrder_, notKeptOrder_;
     std::vector<Bounds> bounds_;  // of each of tris_
     // What decides a triangle's or sprite's pixels and place in the order, packed without
     // padding so a piece's records are fingerprinted with one pass over their bytes.
@@ -169,19 +193,48 @@ class WorldPainter {
     static_assert(sizeof(TriPrint) == sizeof(SDL_Vertex) * 3 + sizeof(SDL_FRect) + 7 * 4,
                   "a record's bytes must all be its values");
     std::vector<TriPrint> prints_;  // one piece's records, for its fingerprint
+    // Each piece's fingerprint and bounds, by its damage key, this frame and the last.
+    struct Piece {
+        uint64_t print;
+        PixelBox bounds;
+    };
+    std::unordered_map<uint64_t, Piece> pieces_, lastPieces_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<Vec3> viewPositions_;
     std::vector<ClipVertex> poly_, tmp_;
     SDL_Texture* sprites_[SPRITE_COUNT] = {};
     size_t drawn_ = 0;
     size_t drawCalls_ = 0;
-    // The kept sky and ground, and what they were drawn from.
+    // The kept picture: the sky and the objects (of the first camera, by key) whose triangles it
+    // holds, with what those were made from.
     bool cacheBackdrop_ = true;
     bool backdropReused_ = false;
+    bool redrawBackdrop_ = false;  // this frame, before its first copy
     SDL_Texture* backdrop_ = nullptr;
     int backdropWidth_ = 0, backdropHeight_ = 0;
     Sky backdropSky_;
-    std::vector<SDL_Vertex> backdropGround_;
+    struct KeptObject {
+        uint64_t inputs;
+        uint32_t first, count;  // its triangles' flags in keptFlags_: which are kept
+    };
+    std::unordered_map<uint64_t, KeptObject> keptObjects_, nextKept_;
+    std::vector<uint8_t> keptFlags_, nextFlags_;
+    size_t keptFound_ = 0;  // of keptObjects_, found unchanged this frame
+    bool keptChanged_ = false;
+    size_t keptCount_ = 0;
+    int framesSinceChosen_ = 0;
+    // The first camera's objects this frame: key, inputs and whether settled.
+    struct Object {
+        uint64_t key, inputs;
+        uint32_t begin, end;  // in tris_
+    };
+    std::vector<Object> objects_;
+    std::vector<uint8_t> cells_;  // taken by what is drawn over the kept picture
+    // Per cell the key of the last kept triangle that may touch it (index NO_KEY: none).
+    std::vector<DrawKey> keptCells_, nextCells_;
+    int framesSinceDrawn_ = 0;
+    std::vector<uint8_t> keptBefore_;
+    int cellColumns_ = 0, cellRows_ = 0;
     float groundTop_ = 0, groundArea_ = 0;  // of the mesh being added
     const void* source_ = nullptr;          // of the triangles being added
     std::vector<Pass> passes_;

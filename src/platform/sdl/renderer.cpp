@@ -65,6 +65,10 @@ size_t Renderer::WorldTriangles() const {
     return world_->TrianglesDrawn();
 }
 
+size_t Renderer::KeptTriangles() const {
+    return world_->KeptTriangles();
+}
+
 bool Renderer::TextReady() const {
     return text_->Ready();
 }

@@ -87,6 +87,8 @@ class Renderer {
 
     // What the last frame drew, for tests and benchmarks.
     size_t WorldTriangles() const;
+    // Of those, the ones taken from the kept picture of what stands still.
+    size_t KeptTriangles() const;
     // Draw calls of the world plus canvas items drawn.
     size_t Draws() const;
     bool TextReady() const;
