@@ -554,7 +554,11 @@ size_t WorldPainter::PaintBackdrop(SDL_Renderer* renderer, const Sky& sky, int w
     const size_t end = passes_.empty() ? 0 : passes_[0].end;
     size_t ground = 0;
     while (ground < end && tris_[order_[ground]].layer == GROUND) ++ground;
-    if (!cacheBackdrop_ || !SDL_RenderTargetSupported(renderer)) {
+    // The first frame draws them straight and the kept copy starts with the next: making a
+    // render target holds up a page's first frame.
+    const bool first = !backdropWanted_;
+    backdropWanted_ = true;
+    if (!cacheBackdrop_ || first || !SDL_RenderTargetSupported(renderer)) {
         DrawSky(renderer, sky);
         Submit(renderer, 0, ground);
         return ground;

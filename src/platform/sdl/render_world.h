@@ -178,6 +178,7 @@ class WorldPainter {
     // The kept sky and ground, and what they were drawn from.
     bool cacheBackdrop_ = true;
     bool backdropReused_ = false;
+    bool backdropWanted_ = false;  // a frame has been painted: the next may keep its backdrop
     SDL_Texture* backdrop_ = nullptr;
     int backdropWidth_ = 0, backdropHeight_ = 0;
     Sky backdropSky_;
