@@ -1,5 +1,6 @@
 // Settings store: the cost of a Save() of a typical batch of changes on a real file (WAL, full
-// sync, so it includes an fsync), and of a read from the in-memory view.
+// sync, so it includes an fsync), of a first visit's open and first save, and of a read from the
+// in-memory view.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -76,6 +77,41 @@ void BM_SaveThreeHundredDirtyKeys(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveThreeHundredDirtyKeys)->Unit(benchmark::kMicrosecond);
+
+// A first visit: opening a store that has no file yet (nothing to read) and its first save,
+// which makes the file and writes the batch.
+void BM_OpenStoreWithoutFile(benchmark::State& state) {
+    TempDir dir;
+    int n = 0;
+    for (auto _ : state) {
+        auto store = mb::SettingsStore::Open(dir.Path() / ("settings" + std::to_string(n++)));
+        benchmark::DoNotOptimize(store.get());
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenStoreWithoutFile)->Unit(benchmark::kMicrosecond);
+
+void BM_FirstSaveMakesTheFile(benchmark::State& state) {
+    TempDir dir;
+    const std::vector<std::string> keys = Keys();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = mb::SettingsStore::Open(dir.Path() / ("settings" + std::to_string(n)));
+        WriteAll(*store, keys, n++);
+        state.ResumeTiming();
+        if (!store->Save()) {
+            state.SkipWithError("first save failed");
+            break;
+        }
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSaveMakesTheFile)->Unit(benchmark::kMicrosecond);
 
 void BM_GetIntFromView(benchmark::State& state) {
     TempDir dir;

@@ -12,11 +12,11 @@
 // Screenshots go to NATIVE_BUILD_DIR/shots/web/. Ends with "N passed, N failed".
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
 import os from "node:os";
-import { createRequire } from "node:module";
 import path from "node:path";
 import zlib from "node:zlib";
+
+import { PHONE, launchChromium, servePage } from "./page_server.mjs";
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 const [nativeDir, webDir] = process.argv.slice(2).map((d) => path.resolve(d));
@@ -24,12 +24,9 @@ if (!nativeDir || !webDir) {
   console.error("usage: node tools/web/web_test.mjs NATIVE_BUILD_DIR WEB_BUILD_DIR");
   process.exit(2);
 }
-const require = createRequire(path.join(root, ".cache/web-node/"));
-const { chromium } = require("playwright-core");
 const shots = path.join(nativeDir, "shots", "web");
 fs.mkdirSync(shots, { recursive: true });
 
-const PHONE = { viewport: { width: 393, height: 851 }, isMobile: true, hasTouch: true };
 const SCRIPT_START = "2026-05-04 10:00:00";
 const EXIT_LINE = /^meadowby: exit status (\d+)$/;
 let passed = 0;
@@ -41,7 +38,6 @@ function check(name, ok, detail = "") {
 }
 
 // --- The page's server: the build folder on 127.0.0.1, on a free port ---
-const TYPES = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
 // What the web client is tried on (tools/web/fetch_check.cpp); anything else is a 404.
 const DOT_PNG = Buffer.from(
   "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=",
@@ -52,25 +48,14 @@ const FETCH_ANSWERS = {
   "/fetch/large": (res) => res.writeHead(200).end("x".repeat(5000)),
   "/fetch/slow": (res) => setTimeout(() => res.writeHead(200).end("late"), 3000),
   "/fetch/dot.png": (res) => res.writeHead(200, { "Content-Type": "image/png" }).end(DOT_PNG),
+  // The game's code from a server that does not say what it is.
+  "/untyped/meadowby.wasm": (res) =>
+    res.writeHead(200, { "Content-Type": "application/octet-stream" })
+      .end(fs.readFileSync(path.join(webDir, "meadowby.wasm"))),
 };
-const server = http.createServer((req, res) => {
-  const answer = FETCH_ANSWERS[new URL(req.url, "http://x").pathname];
-  if (answer) {
-    answer(res);
-    return;
-  }
-  const name = path.basename(new URL(req.url, "http://x").pathname);
-  const file = path.join(webDir, name);
-  if (!name || !fs.existsSync(file)) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { "Content-Type": TYPES[path.extname(name)] || "application/octet-stream" });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((done) => server.listen(0, "127.0.0.1", done));
-const base = `http://127.0.0.1:${server.address().port}`;
-const browser = await chromium.launch({ executablePath: "/usr/bin/chromium" });
+const server = await servePage(webDir, FETCH_ANSWERS);
+const base = server.base;
+const browser = await launchChromium();
 
 // A page that keeps what the game prints: console.log is its stdout, warnings its log.
 async function openPage(context) {
@@ -418,6 +403,16 @@ async function refusedStorage() {
   await context.close();
 }
 
+// --- A server that sends the game's code untyped: it cannot compile as it arrives ---
+async function untypedCode() {
+  const context = await browser.newContext(PHONE);
+  const page = await openPage(context);
+  await page.goto(`${base}/untyped/meadowby.html`);
+  const first = await waitForLine(page, "log", /first frame presented/, 30000);
+  check("code sent untyped still plays", first !== null, page.log.join("\n"));
+  await context.close();
+}
+
 // --- The web client in the browser: limits, errors and answers only from Poll ---
 async function webClient() {
   const context = await browser.newContext(PHONE);
@@ -479,6 +474,7 @@ try {
   await sideScenesByTouch();
   await remindersAsNotifications();
   await refusedStorage();
+  await untypedCode();
   await webClient();
   if (!process.env.MEADOWBY_WEB_SKIP_MEASURE) await measure();
 } catch (e) {

@@ -100,6 +100,13 @@ bool Exists(const fs::path& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
+// Neither the file nor any of its side files: a store that was never saved.
+bool IsFresh(const fs::path& file) {
+    bool fresh = !Exists(file);
+    for (const char* side : SIDE_FILES) fresh = fresh && !Exists(file.string() + side);
+    return fresh;
+}
+
 enum class Verdict { OK, BROKEN, UNAVAILABLE };
 
 // Errors that say the file itself is bad; anything else (busy, I/O, read-only, out of memory)
@@ -204,8 +211,7 @@ int LoadRows(sqlite3* db, Map& values, int& skipped) {
 template <class Map>
 Attempt TryOpen(const fs::path& file, Map& values) {
     Attempt a;
-    bool fresh = !Exists(file);
-    for (const char* side : SIDE_FILES) fresh = fresh && !Exists(file.string() + side);
+    bool fresh = IsFresh(file);
     // A file we may not read or write (another user's, no permissions, a read-only file system)
     // is someone's store all the same: it is left where it is.
     std::error_code ec;
@@ -435,7 +441,12 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
     }
     store->locked_ = true;
 
-    const bool existed = Exists(file);
+    // Nothing to read yet: the file is made by the first save. Until then the game does not run
+    // (nor, in a page, compile) any of SQLite.
+    if (IsFresh(file)) {
+        store->backing_ = Backing::FILE;
+        return store;
+    }
     Attempt attempt = TryOpen(file, store->values_);
     if (attempt.verdict == Verdict::BROKEN) {
         sqlite3_close_v2(attempt.db);
@@ -477,7 +488,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
         return store;
     }
     store->db_ = attempt.db;
-    if (!existed || store->movedAside_) SyncDirectory(file.parent_path());
+    if (store->movedAside_) SyncDirectory(file.parent_path());
 
     store->backing_ = Backing::FILE;
     return store;
@@ -594,7 +605,8 @@ bool SettingsStore::Save() {
         return false;
     }
     WaitForWriter();
-    if (dirty_.empty() && !clearAll_) return true;
+    // A first save makes the file even with nothing to write, so a saved store always has one.
+    if (dirty_.empty() && !clearAll_ && db_) return true;
     const Batch batch = TakeBatch();
     std::string error;
     if (Commit(batch, error)) {
@@ -648,7 +660,21 @@ std::function<void()>& SettingsStore::WrittenHook() {
     return hook;
 }
 
+bool SettingsStore::CreateFile(std::string& error) {
+    std::unordered_map<std::string, Value, StringHash, std::equal_to<>> none;
+    Attempt made = TryOpen(path_, none);
+    if (made.verdict != Verdict::OK) {
+        sqlite3_close_v2(made.db);
+        error = made.reason;
+        return false;
+    }
+    db_ = made.db;
+    SyncDirectory(path_.parent_path());
+    return true;
+}
+
 bool SettingsStore::Commit(const Batch& batch, std::string& error) {
+    if (!db_ && !CreateFile(error)) return false;
     if (WriteBatch(batch)) {
         if (const auto& hook = WrittenHook()) hook();
         return true;

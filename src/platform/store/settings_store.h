@@ -62,7 +62,8 @@ class KeyValueStore {
 // calling thread after it has waited for the writer to be idle.
 class SettingsStore final : public KeyValueStore {
   public:
-    // Opens or creates the store file, creating its directory if needed. Never fails:
+    // Opens the store file, creating its directory if needed; a missing file is made by the first
+    // Save() (so a start that saves nothing runs no SQLite at all). Never fails:
     // - a file that cannot be opened or is not a valid store (not SQLite, another schema, damaged)
     //   is moved aside to "<name>.broken-YYYYMMDD-HHMMSS" (with "-N" added if that exists) together
     //   with its -wal/-shm/-journal files, never deleted; a fresh store is created and one log line
@@ -127,6 +128,8 @@ class SettingsStore final : public KeyValueStore {
     void MarkDirty(std::string_view key);
     // The pending changes as a batch; nothing is pending afterwards.
     Batch TakeBatch();
+    // Makes the store file at the first save of a store that had none; false with the reason.
+    bool CreateFile(std::string& error);
     // The statements a save runs, prepared once; false when one cannot be.
     bool PrepareWrites();
     bool WriteBatch(const Batch& batch);

@@ -2,6 +2,18 @@
 // main() runs; Module.meadowbyPersist() copies it back after each save, one copy at a time. A
 // browser that refuses the storage leaves /data in memory: the page says so once
 // (Module.onStorageRefused) and the game plays on.
+// Opening the database takes a while: it is opened as soon as the page's script runs, while
+// the game's code is still arriving, and the load before main() finds it open. (The files
+// themselves can only be written once the game's memory exists.)
+Module.preInit = [].concat(Module.preInit || []);
+Module.preInit.push(function () {
+  if (typeof indexedDB === "undefined" || !indexedDB) return;
+  try {
+    IDBFS.getDB("/data", function () {});
+  } catch (e) {
+    // The load before main() meets the same refusal and says so.
+  }
+});
 Module.preRun = [].concat(Module.preRun || []);
 Module.preRun.push(function () {
   FS.mkdir("/data");

@@ -176,6 +176,50 @@ TEST_F(SettingsStoreTest, CreatesMissingDirectory) {
     EXPECT_EQ(mb::SettingsStore::Open(nested)->GetInt("coins"), 12);
 }
 
+// A store that was never saved has no file; its first save makes one, even with nothing to write.
+TEST_F(SettingsStoreTest, TheFileIsMadeByTheFirstSave) {
+    Reopen()->SetInt("coins", 3);
+    EXPECT_FALSE(fs::exists(File())) << "a store closed without a save leaves nothing";
+
+    auto store = Reopen();
+    EXPECT_FALSE(fs::exists(File()));
+    ASSERT_TRUE(store->Save());
+    EXPECT_TRUE(fs::is_regular_file(File()));
+    store->SetInt("coins", 4);
+    store->SaveInBackground();
+    store.reset();
+    EXPECT_EQ(Reopen()->GetInt("coins"), 4);
+    EXPECT_THAT(logs_, ::testing::IsEmpty());
+}
+
+// A file that cannot be made at the first save fails that save, keeps its changes and says why;
+// a later save that can make it writes them all.
+TEST_F(SettingsStoreTest, AFirstSaveThatCannotMakeTheFileKeepsItsChanges) {
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "in the background" : "at once");
+        auto store = Reopen();
+        fs::create_directory(File());  // something else took the file's place meanwhile
+        store->SetInt("coins", 7);
+        if (background) {
+            store->SaveInBackground();
+            EXPECT_FALSE(store->Save()) << "its changes are pending again and fail the same way";
+        } else {
+            EXPECT_FALSE(store->Save());
+        }
+        ASSERT_TRUE(store->Problem().has_value());
+        EXPECT_THAT(*store->Problem(), HasSubstr("cannot open"));
+        EXPECT_EQ(store->GetInt("coins"), 7);
+
+        fs::remove(File());
+        EXPECT_TRUE(store->Save());
+        EXPECT_EQ(store->Problem(), std::nullopt);
+        store.reset();
+        EXPECT_EQ(Reopen()->GetInt("coins"), 7);
+        fs::remove(File());
+        logs_.clear();
+    }
+}
+
 TEST_F(SettingsStoreTest, TypedReadsReturnDefaultOnMissingOrOtherType) {
     struct Case {
         const char* key;
