@@ -223,7 +223,7 @@ class WorldPainter {
     bool keptChanged_ = false;
     size_t keptCount_ = 0;
     int framesSinceChosen_ = 0;
-    // The first camera's objects this frame: key, inputs and whether settled.
+    // The first camera's objects this frame: key, inputs and their triangles.
     struct Object {
         uint64_t key, inputs;
         uint32_t begin, end;  // in tris_
