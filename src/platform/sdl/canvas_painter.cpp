@@ -51,6 +51,8 @@ void CanvasPainter::Paint(Engine& engine, const CanvasMapping& mapping) {
     map_ = mapping;
     time_ = engine.Time();
     frame_ = engine.FrameCount();
+    sprites_.SetFrame(frame_);
+    text_.SetFrame(frame_);
     itemsDrawn_ = 0;
     outOfSight_ = false;
     batch_.Clear();
@@ -493,11 +495,7 @@ size_t CanvasPainter::WarmUp(Engine& engine, const CanvasMapping& mapping,
     map_ = mapping;
     time_ = engine.Time();
     const size_t before = PicturesMade();
-    auto room = [this] {
-        return sprites_.Size() < SpriteCache::MAX_ENTRIES / 2 &&
-               sprites_.Bytes() < SpriteCache::MAX_BYTES / 2 &&
-               text_.CachedTextures() < TextPainter::MAX_TEXTURES / 2;
-    };
+    auto room = [this] { return sprites_.HasSpareRoom() && text_.HasSpareRoom(); };
     const std::vector<Canvas*> canvases = engine.Module<EventSystem>().Canvases();
     for (Canvas* canvas : canvases)
         for (const CanvasDrawItem& item : canvas->DrawList()) {

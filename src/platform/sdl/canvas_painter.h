@@ -63,8 +63,8 @@ class CanvasPainter {
     // Makes, ahead of need, the pictures and texts of items an animation has squeezed out of
     // sight (a page waiting to turn in), each as it will be drawn when it grows in. `more` is
     // asked with the count made so far before each item; warming stops when it says no, or
-    // while the caches are half full, so it never pushes out what is on screen. Returns the
-    // count of pictures and texts made.
+    // when it would push out a picture or text drawn in this frame or the one before. Returns
+    // the count of pictures and texts made.
     size_t WarmUp(Engine& engine, const CanvasMapping& mapping,
                   const std::function<bool(size_t made)>& more);
     // Whether the last Paint passed items squeezed out of sight: the ones WarmUp looks for.

@@ -76,6 +76,11 @@ std::vector<ClipRegion> FillRegions(const SpriteFill& fill, Rect px) {
     return {};
 }
 
+bool SpriteCache::HasSpareRoom() const {
+    const bool full = entries_.size() >= MAX_ENTRIES || bytes_ >= MAX_BYTES;
+    return !full || order_.back().used + 1 < frame_;
+}
+
 SpriteCache::~SpriteCache() {
     for (Entry& e : order_) SDL_DestroyTexture(e.texture);
 }
@@ -97,6 +102,7 @@ SDL_Texture* SpriteCache::Get(std::string_view sprite, bool preserveAspect, cons
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         order_.splice(order_.begin(), order_, it->second);
+        it->second->used = frame_;
         return it->second->texture;
     }
 
@@ -127,7 +133,7 @@ SDL_Texture* SpriteCache::Get(std::string_view sprite, bool preserveAspect, cons
         entries_.erase(old.key);
         order_.pop_back();
     }
-    order_.push_front({key, texture, bytes});
+    order_.push_front({key, texture, bytes, frame_});
     entries_[key] = order_.begin();
     bytes_ += bytes;
     return texture;

@@ -51,12 +51,17 @@ class SpriteCache {
     size_t Bytes() const { return bytes_; }
     // Pictures made so far.
     size_t Made() const { return made_; }
+    // Which frame the pictures got from now on are used in.
+    void SetFrame(uint64_t frame) { frame_ = frame; }
+    // Whether a new picture would push out none used in this frame or the one before.
+    bool HasSpareRoom() const;
 
   private:
     struct Entry {
         std::string key;
         SDL_Texture* texture = nullptr;
         size_t bytes = 0;
+        uint64_t used = 0;  // the frame
     };
     SDL_Renderer* renderer_;
     SpriteStore* store_ = nullptr;
@@ -64,6 +69,7 @@ class SpriteCache {
     std::unordered_map<std::string, std::list<Entry>::iterator> entries_;
     size_t bytes_ = 0;
     size_t made_ = 0;
+    uint64_t frame_ = 0;
 };
 
 }  // namespace mb

@@ -336,6 +336,7 @@ const TextPainter::TextureEntry* TextPainter::Texture(const TextSegment& seg) {
     auto it = textures_.find(key);
     if (it != textures_.end()) {
         textureOrder_.splice(textureOrder_.begin(), textureOrder_, it->second);
+        it->second->used = frame_;
         return &*it->second;
     }
     const FontEntry* font = Font(seg.pixelSize, seg.bold, seg.italic);
@@ -344,7 +345,7 @@ const TextPainter::TextureEntry* TextPainter::Texture(const TextSegment& seg) {
     SDL_Surface* surface = TTF_RenderUTF8_Blended(sized, seg.text.c_str(), {255, 255, 255, 255});
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    TextureEntry e{key, texture, surface->w, surface->h};
+    TextureEntry e{key, texture, surface->w, surface->h, frame_};
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     ++made_;

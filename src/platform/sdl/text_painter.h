@@ -93,6 +93,12 @@ class TextPainter {
     // Textures made and texts laid out so far.
     size_t TexturesMade() const { return made_; }
     size_t TextsArranged() const { return arranged_; }
+    // Which frame the textures got from now on are used in.
+    void SetFrame(uint64_t frame) { frame_ = frame; }
+    // Whether a new texture would push out none used in this frame or the one before.
+    bool HasSpareRoom() const {
+        return textures_.size() < MAX_TEXTURES || textureOrder_.back().used + 1 < frame_;
+    }
 
   private:
     // One open font per style, set to whichever size is used: opening a font costs far more
@@ -111,6 +117,7 @@ class TextPainter {
         std::string key;
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        uint64_t used = 0;  // the frame
     };
 
     const FontEntry* Font(int pixelSize, bool bold, bool italic);
@@ -132,6 +139,7 @@ class TextPainter {
     std::unordered_map<std::string, std::list<TextureEntry>::iterator> textures_;
     size_t made_ = 0;
     size_t arranged_ = 0;
+    uint64_t frame_ = 0;
 };
 
 }  // namespace mb

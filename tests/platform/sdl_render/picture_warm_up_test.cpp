@@ -129,16 +129,21 @@ TEST_F(PictureWarmUp, MakesOnlyWhatItIsAllowed) {
     EXPECT_EQ(total, all.WarmUp(engine, ALWAYS));
 }
 
-TEST_F(PictureWarmUp, LeavesHalfOfTheCachesForWhatIsShown) {
-    // Shown: pictures of distinct sizes (two reference units are a pixel) filling half the
-    // sprite cache.
+TEST_F(PictureWarmUp, NeverPushesOutWhatIsShown) {
+    // Shown: pictures of distinct sizes (two reference units are a pixel) filling the sprite
+    // cache.
     GameObject& canvas = MakeCanvas();
-    for (size_t i = 0; i < SpriteCache::MAX_ENTRIES / 2; ++i)
-        AddImage(canvas, {0, static_cast<float>(i) * 6, 10 + 2 * static_cast<float>(i), 4},
-                 "circle", {1, 0, 0, 1});
+    for (size_t i = 0; i < SpriteCache::MAX_ENTRIES; ++i)
+        AddImage(canvas,
+                 {static_cast<float>(i % 2) * 540, static_cast<float>(i / 2) * 7,
+                  10 + 2 * static_cast<float>(i / 2), 4},
+                 i % 2 ? "circle" : "ring", {1, 0, 0, 1});
     Page({0, 0, 1});
     target.Draw(engine);
+    const size_t made = target.Made();
     EXPECT_EQ(target.WarmUp(engine, ALWAYS), 0u);
+    target.Draw(engine);
+    EXPECT_EQ(target.Made(), made) << "all still there";
 }
 
 }  // namespace
