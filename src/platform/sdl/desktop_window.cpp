@@ -51,7 +51,8 @@ bool DesktopWindow::Open(const std::string& title, int width, int height, std::s
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const bool choose = !asked || !*asked;
 #endif
-    // Hidden until the renderer exists: the window should first show the game's picture.
+    // Hidden until the renderer exists: a GL renderer named by the player makes SDL replace a
+    // plain window with one of another visual, and the replaced one should never show.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (choose)
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

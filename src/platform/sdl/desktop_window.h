@@ -41,9 +41,9 @@ class DesktopWindow {
     const std::string& RendererName() const { return rendererName_; }
 
     // Shows what was drawn. Pixels drawn in memory go to the window only inside `changed` (the
-    // rest of the window already shows them); pass all of the window when the window system may
-    // have lost its picture (exposed, resized).
+    // rest of the window already shows them).
     void Present(std::span<const PixelBox> changed);
+    // Shows all of it: for when the window system may have lost its picture (exposed, resized).
     void PresentAll();
 
     WindowSizes Sizes() const;
