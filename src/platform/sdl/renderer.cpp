@@ -122,6 +122,10 @@ bool Renderer::Draw(Engine& engine, int width, int height, bool always) {
         redrawn_.assign(1, {0, 0, width, height});
         return true;
     };
+    auto drawBoxes = [&] {
+        for (const PixelBox& box : redrawn_) DrawPass(engine, mapping, &box);
+        textures_->Sweep();
+    };
     if (!keep_) {
         world_->Prepare(engine, width, height, nullptr);
         return drawWhole();
@@ -146,8 +150,7 @@ bool Renderer::Draw(Engine& engine, int width, int height, bool always) {
     redrawn_ = damage_->Finish(width, height);
     if (redrawn_.empty() && !always) return false;
     if (keepNow && inPlace_) {
-        for (const PixelBox& box : redrawn_) DrawPass(engine, mapping, &box);
-        textures_->Sweep();
+        drawBoxes();
         return !redrawn_.empty();
     }
     if (!keepNow || !FrameTexture(width, height)) {
@@ -160,8 +163,7 @@ bool Renderer::Draw(Engine& engine, int width, int height, bool always) {
 
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, frame_);
-    for (const PixelBox& box : redrawn_) DrawPass(engine, mapping, &box);
-    textures_->Sweep();
+    drawBoxes();
     SDL_SetRenderTarget(renderer_, target);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
