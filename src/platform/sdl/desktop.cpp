@@ -66,6 +66,15 @@ void WarmUpAfterDrawing(Renderer& renderer, Engine& engine, const Screen& screen
                     [&](size_t) { return clock.Seconds() < until; });
 }
 
+// Shows the drawn frame: all of it when the window system may have lost its picture, else what
+// changed.
+void ShowFrame(DesktopWindow& window, const Renderer& renderer, bool whole) {
+    if (whole)
+        window.PresentAll();
+    else
+        window.Present(renderer.ChangedBoxes());
+}
+
 // The software renderer keeps the frame in its own pixels. On GL a kept frame is a render
 // target, which costs the drivers tens of megabytes and, on Mesa's software rasteriser, a copy of
 // the whole target at every switch; they draw whole frames (still none when nothing changed). A
@@ -140,10 +149,7 @@ int RunDesktop(const SessionOptions& options, const SceneSetup& setup, int width
         stats.NoteDraw((clock.Seconds() - drawStart) * 1000, renderer.WorldTriangles(),
                        renderer.Draws());
         WarmUpAfterDrawing(renderer, engine, screen, warmUp, clock, lastFrameMs);
-        if (wholePicture)
-            window.PresentAll();
-        else
-            window.Present(renderer.ChangedBoxes());
+        ShowFrame(window, renderer, wholePicture);
         lastFrameMs = (clock.Seconds() - frameStartedAt) * 1000;
         if (!presented) {
             presented = true;
@@ -312,10 +318,7 @@ int RunDesktopScript(const SessionOptions& options, const SceneSetup& setup,
         stats.NoteDraw((clock.Seconds() - drawStart) * 1000, renderer.WorldTriangles(),
                        renderer.Draws());
         WarmUpAfterDrawing(renderer, engine, screen, warmUp, clock, stats.Last().frameMs);
-        if (wholePicture)
-            window.PresentAll();
-        else
-            window.Present(renderer.ChangedBoxes());
+        ShowFrame(window, renderer, wholePicture);
         wholePicture = false;
         // The queue is drained so the window stays responsive; only a close is acted on, the
         // script being the one source of input.
