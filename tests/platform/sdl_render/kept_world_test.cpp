@@ -7,25 +7,12 @@
 #include "platform/sdl/render_world.h"
 #include "platform/sdl/renderer.h"
 #include "render_fixture.h"
+#include "software_target.h"
 
 namespace mb {
 namespace {
 
 constexpr int W = 200, H = 300;
-
-struct Target {
-    SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888)};
-    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr;
-    std::unique_ptr<Renderer> renderer = sdl ? std::make_unique<Renderer>(sdl) : nullptr;
-    ~Target() {
-        renderer.reset();
-        if (sdl) SDL_DestroyRenderer(sdl);
-    }
-    void Draw(Engine& engine) {
-        renderer->DrawFrame(engine, W, H);
-        SDL_RenderFlush(sdl);
-    }
-};
 
 // Pixels that differ between two frames.
 int Differing(const SDL_Surface& a, const SDL_Surface& b) {
@@ -70,7 +57,7 @@ class KeptWorldTest : public RenderTest {
         }
     }
 
-    Target kept, full;
+    SoftwareTarget kept{W, H}, full{W, H};
     size_t mostKept = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/sdl/renderer.h"
 #include "render_fixture.h"
+#include "software_target.h"
 
 namespace mb {
 namespace {
@@ -61,18 +62,14 @@ TEST_F(StatsOverlayTest, AKeptFrameDrawsAgainWhatTheOverlaysCovered) {
         {"paused", [](Renderer& r) { r.DrawPausedMark(W, H); }},
     };
     for (const auto& [name, overlay] : overlays) {
-        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888));
-        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface.get());
-        {
-            Renderer renderer(sdl);
-            renderer.DrawFrame(engine, W, H);
-            renderer.DrawFrame(engine, W, H);  // from here on the picture is kept
-            overlay(renderer);
-            EXPECT_TRUE(renderer.DrawFrameIfChanged(engine, W, H)) << name;
-            SDL_RenderFlush(sdl);
-        }
-        SDL_DestroyRenderer(sdl);
-        EXPECT_EQ(std::memcmp(surface->pixels, plain->pixels, size_t(H) * surface->pitch), 0)
+        SoftwareTarget target(W, H);
+        target.Draw(engine);
+        target.Draw(engine);  // from here on the picture is kept
+        overlay(*target.renderer);
+        EXPECT_TRUE(target.DrawIfChanged(engine)) << name;
+        EXPECT_EQ(
+            std::memcmp(target.surface->pixels, plain->pixels, size_t(H) * target.surface->pitch),
+            0)
             << name << " left over the kept frame";
     }
 }
